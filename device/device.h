@@ -1,0 +1,90 @@
+#pragma once
+// The device layer: everything the game asks of the display, keyboard, clock
+// and file system, as the old machine provided it. Game code reaches the
+// machine only through this class.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/frame.h"
+#include "device/sprite_slot.h"
+#include "host/host.h"
+
+namespace zwerk {
+
+class Device {
+ public:
+  static constexpr std::size_t kKeyQueueSize = 15;
+
+  // Files are looked up in `dataDir`, the folder the game runs in.
+  Device(host::Host& host, std::filesystem::path dataDir);
+
+  // --- Screen and drawing ---
+  void SetDisplayMode(int mode);
+  void ClearScreen();
+  void SetTextColour(int colour);
+  void SetTextCursor(int row, int column);
+  // Texts are code page 437 bytes.
+  void PrintLine(std::string_view text);
+  void PrintToNextZone(std::string_view text);
+  void PrintNumberLine(std::int16_t value);
+  void FillRect(int x1, int y1, int x2, int y2, int colour);
+  void DrawSprite(const SpriteSlot& slot, int x, int y, DrawAction action);
+  void SetPaletteFromFrame();
+  std::uint8_t ReadFrameByte(int offset) const;
+
+  // --- Picture and sprite files ---
+  void LoadPicture(std::string_view name);             // plain picture, at frame offset 0
+  void LoadPictureWithPalette(std::string_view name);  // where its header says, then its palette
+  void LoadSprite(std::string_view name, SpriteSlot& slot);
+
+  // --- Keyboard and timing ---
+  std::string PollKey();
+  std::string WaitForKey();  // polls until a key string is not empty
+  void WaitRetrace();        // returns at once inside the retrace interval
+  void WaitNextRetrace();    // always waits for the start of the next refresh
+  void WaitSeconds(int seconds);
+
+  // --- Integer text files ---
+  std::vector<std::int16_t> ReadIntegers(std::string_view name, std::size_t count);
+  // Replaces the file whole: written beside it, flushed, then moved over it,
+  // so a write cut short never leaves a damaged file.
+  void WriteIntegers(std::string_view name, std::span<const std::int16_t> values);
+
+  // --- Ending ---
+  [[noreturn]] void Fatal(std::string_view message, std::string_view place);
+  [[noreturn]] void EndProgram();
+
+  // --- For tests and tools ---
+  const Frame& frame() const { return frame_; }
+  Frame& mutableFrame() { return frame_; }
+  int textRow() const { return row_; }
+  int textColumn() const { return column_; }
+  int textColour() const { return colour_; }
+  int displayMode() const { return mode_; }
+  host::Nanos Now() { return host_.Now(); }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  void DrawChar(std::uint8_t code);
+  void PrintItem(std::string_view text);
+  void EndLine();
+  void TakeHostKeys(bool* anyKeyDown = nullptr);
+  std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::string_view place);
+  void LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace);
+
+  host::Host& host_;
+  std::filesystem::path dataDir_;
+  Frame frame_;
+  int mode_ = 3;  // the system's text screen until the game sets mode 13
+  int row_ = 1, column_ = 1, colour_ = 7;
+  std::deque<std::string> keyQueue_;
+  std::vector<host::KeyEvent> incoming_;
+  bool retraceSinceEmptyPoll_ = true;
+};
+
+}  // namespace zwerk

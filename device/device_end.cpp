@@ -1,0 +1,31 @@
+// The two ways out: the fatal-error procedure and the normal end.
+#include <iostream>
+
+#include "device/device.h"
+#include "device/retrace.h"
+
+namespace zwerk {
+
+void Device::Fatal(std::string_view message, std::string_view place) {
+  const std::string text = std::string(message) + " in " + std::string(place);
+  std::cerr << "zwerk-day: " << text << '\n';
+  EndLine();
+  PrintLine(text);
+  PrintLine("Hit any key to return to system");
+  // A short pause so a key already on its way does not dismiss the message.
+  const host::Nanos until = host_.Now() + 500'000'000;
+  while (host_.Now() < until) {
+    host_.Present(frame_);
+    host_.SleepUntil(std::min(until, retrace::NextRefreshStart(host_.Now())));
+  }
+  TakeHostKeys();
+  keyQueue_.clear();
+  WaitForKey();
+  TakeHostKeys();
+  keyQueue_.clear();
+  throw host::ProgramExit{255};
+}
+
+void Device::EndProgram() { throw host::ProgramExit{0}; }
+
+}  // namespace zwerk

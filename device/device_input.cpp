@@ -1,0 +1,78 @@
+// Keyboard queue, retrace waits and waits of whole seconds.
+#include <algorithm>
+
+#include "device/device.h"
+#include "device/retrace.h"
+
+namespace zwerk {
+
+namespace {
+// The PC system clock ticks 18.2 times a second.
+constexpr host::Nanos TicksToNanos(std::int64_t ticks) { return ticks * 10'000'000'000 / 182; }
+}  // namespace
+
+void Device::TakeHostKeys(bool* anyKeyDown) {
+  incoming_.clear();
+  host_.TakeKeys(incoming_);
+  for (host::KeyEvent& event : incoming_) {
+    if (anyKeyDown) *anyKeyDown = true;
+    // A full queue drops the key, as the keyboard buffer did.
+    if (!event.keyString.empty() && keyQueue_.size() < kKeyQueueSize)
+      keyQueue_.push_back(std::move(event.keyString));
+  }
+}
+
+std::string Device::PollKey() {
+  host_.Present(frame_);
+  host_.KeyboardPolled();
+  TakeHostKeys();
+  if (keyQueue_.empty()) {
+    // A tight polling loop (no retrace wait since the last empty poll) may
+    // rest until the next key or refresh instead of spinning a core.
+    if (!retraceSinceEmptyPoll_) host_.WaitForInput(retrace::NextRefreshStart(host_.Now()));
+    retraceSinceEmptyPoll_ = false;
+    return {};
+  }
+  std::string key = std::move(keyQueue_.front());
+  keyQueue_.pop_front();
+  return key;
+}
+
+std::string Device::WaitForKey() {
+  for (;;) {
+    std::string key = PollKey();
+    if (!key.empty()) return key;
+  }
+}
+
+void Device::WaitRetrace() {
+  host_.Present(frame_);
+  retraceSinceEmptyPoll_ = true;
+  const host::Nanos now = host_.Now();
+  if (retrace::InRetrace(now)) return;
+  host_.SleepUntil(retrace::NextRefreshStart(now));
+}
+
+void Device::WaitNextRetrace() {
+  host_.Present(frame_);
+  retraceSinceEmptyPoll_ = true;
+  host_.SleepUntil(retrace::NextRefreshStart(host_.Now()));
+}
+
+void Device::WaitSeconds(int seconds) {
+  // Keys already queued stay queued and do not end the wait.
+  TakeHostKeys();
+  const std::int64_t ticks = 18 * std::int64_t{seconds} + (seconds + 2) / 5;
+  const host::Nanos deadline = host_.Now() + TicksToNanos(ticks);
+  for (;;) {
+    host_.Present(frame_);
+    const host::Nanos now = host_.Now();
+    if (now >= deadline) return;
+    host_.WaitForInput(std::min(deadline, retrace::NextRefreshStart(now)));
+    bool keyDown = false;
+    TakeHostKeys(&keyDown);
+    if (keyDown) return;
+  }
+}
+
+}  // namespace zwerk

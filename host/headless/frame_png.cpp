@@ -1,0 +1,13 @@
+#include "host/headless/frame_png.h"
+
+#include "host/headless/png_writer.h"
+
+namespace zwerk {
+
+void WriteFramePng(const std::filesystem::path& path, const Frame& frame) {
+  WriteIndexedPng(path, Frame::kWidth, Frame::kHeight,
+                  std::span<const std::uint8_t>(frame.bytes.data(), Frame::kVisibleBytes),
+                  frame.palette);
+}
+
+}  // namespace zwerk

@@ -1,0 +1,64 @@
+#pragma once
+// A host with a virtual clock and a script of timed key presses, for tests,
+// tools and replays. Time moves only inside host calls: sleeps jump to their
+// deadline, a wait for input jumps to the next scripted key, and every
+// keyboard poll costs a fixed step, so busy-polling loops move forward and
+// the same script always gives the same frames.
+#include <deque>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "device/frame.h"
+#include "host/host.h"
+
+namespace zwerk {
+
+class HeadlessHost : public host::Host {
+ public:
+  using Nanos = host::Nanos;
+  // Longer than the retrace interval, so one run frame never fits twice in one retrace.
+  static constexpr Nanos kPollCost = 1'000'000;
+  // Exit status when the time limit stops the program.
+  static constexpr int kStoppedStatus = 3;
+
+  struct ScriptedKey {
+    Nanos at;
+    host::KeyEvent event;
+  };
+  using FrameObserver = std::function<void(const Frame& frame, Nanos at)>;
+
+  HeadlessHost() = default;
+  explicit HeadlessHost(std::vector<ScriptedKey> script);
+
+  // Keys are kept in time order; presses at the same time keep their order.
+  void Press(Nanos at, std::string keyString);
+  void PressModifier(Nanos at) { Press(at, ""); }
+  // Called with the frame as shown when virtual time reaches `at`.
+  void At(Nanos at, FrameObserver observer);
+  // Past this time the program is stopped with kStoppedStatus.
+  void StopAt(Nanos until) { until_ = until; }
+
+  Nanos Now() override { return now_; }
+  void SleepUntil(Nanos deadline) override { Advance(deadline); }
+  void WaitForInput(Nanos deadline) override;
+  void TakeKeys(std::vector<host::KeyEvent>& out) override;
+  void Present(const Frame& frame) override { shown_ = &frame; }
+  void KeyboardPolled() override { Advance(now_ + kPollCost); }
+
+  std::size_t pendingKeys() const { return script_.size(); }
+
+ private:
+  void Advance(Nanos to);
+  void FireObserversBefore(Nanos limit, bool inclusive);
+
+  Nanos now_ = 0;
+  Nanos until_ = std::numeric_limits<Nanos>::max();
+  std::deque<ScriptedKey> script_;
+  std::vector<std::pair<Nanos, FrameObserver>> observers_;  // sorted by time
+  const Frame* shown_ = nullptr;
+  Frame blank_;
+};
+
+}  // namespace zwerk

@@ -1,0 +1,49 @@
+#pragma once
+// What the device layer needs of the machine it runs on: a clock, a way to
+// sleep, the keys pressed, and somewhere to show the frame. Two hosts sit
+// behind it: host/sdl (a real window) and host/headless (virtual time).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zwerk {
+
+struct Frame;
+
+namespace host {
+
+using Nanos = std::int64_t;
+
+// One key going down. keyString is what a poll of the old keyboard queue
+// returned for it: one character, or 0 and a scan code. An empty keyString
+// is a modifier or lock key alone: it queues nothing but ends a timed wait.
+struct KeyEvent {
+  std::string keyString;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Monotonic time since the host started.
+  virtual Nanos Now() = 0;
+  // Returns at `deadline` or just after it.
+  virtual void SleepUntil(Nanos deadline) = 0;
+  // Returns when a key event is waiting or at `deadline`, whichever is first.
+  virtual void WaitForInput(Nanos deadline) = 0;
+  // Appends the key events that arrived since the last call, oldest first.
+  virtual void TakeKeys(std::vector<KeyEvent>& out) = 0;
+  // Shows the frame in its current palette (a host may skip redundant calls).
+  virtual void Present(const Frame& frame) = 0;
+  // Called at every keyboard poll; the headless host charges time for it.
+  virtual void KeyboardPolled() {}
+};
+
+// Thrown by a host or the device layer to end the program with an exit
+// status: 0 for a normal end or a closed window, 255 after a fatal error.
+struct ProgramExit {
+  int status;
+};
+
+}  // namespace host
+}  // namespace zwerk

@@ -1,0 +1,10 @@
+#pragma once
+#include "shell/game.h"
+
+namespace zwerk {
+
+// The run: speed choice, then screen after screen. Returns the state to
+// transfer to (main menu or character select).
+TopState PlayRun(Game& game);
+
+}  // namespace zwerk

@@ -1,0 +1,23 @@
+#pragma once
+// The unlock file and the high-score file, in the game's own text form.
+#include <array>
+#include <cstdint>
+
+#include "device/device.h"
+#include "shell/game_state.h"
+
+namespace zwerk {
+
+inline constexpr const char* kUnlockFileName = "state._dt";
+inline constexpr const char* kHighScoreFileName = "hs._dt";
+inline constexpr int kLevelCount = 5;
+
+using HighScores = std::array<std::int16_t, kLevelCount>;
+
+// monkUnlocked first, then yoxelUnlocked.
+void ReadUnlockFlags(Device& device, GameState& state);
+void WriteUnlockFlags(Device& device, const GameState& state);
+HighScores ReadHighScores(Device& device);
+void WriteHighScores(Device& device, const HighScores& scores);
+
+}  // namespace zwerk

@@ -1,0 +1,13 @@
+#pragma once
+#include "shell/game.h"
+
+namespace zwerk {
+
+// The letter that unlocks The Yoxel in the main menu (upper case only).
+inline constexpr char kUnlockKey = 'Y';
+
+// The hub: returns the state to transfer to (the character select); the exit
+// entry ends the program through the exit screen.
+TopState MainMenu(Game& game);
+
+}  // namespace zwerk

@@ -1,0 +1,14 @@
+#pragma once
+#include "device/device.h"
+#include "shell/game.h"
+
+namespace zwerk {
+
+// Sizes and loads the sprites, plays the intro and sets the defaults.
+void StartUp(Game& game);
+
+// The whole program on a given device: start-up, then the top-level loop
+// until the exit screen or a fatal error. Returns the exit status.
+int RunGame(Device& device, RunObserver* observer = nullptr);
+
+}  // namespace zwerk
