@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,7 @@ class Device {
   void EndLine();
   void TakeHostKeys(bool* anyKeyDown = nullptr);
   std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::string_view place);
+  const std::vector<std::uint8_t>& ReadImageFile(std::string_view name, std::string_view place);
   void LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace);
 
   host::Host& host_;
@@ -85,6 +87,16 @@ class Device {
   std::deque<std::string> keyQueue_;
   std::vector<host::KeyEvent> incoming_;
   bool retraceSinceEmptyPoll_ = true;
+
+  // Picture and sprite files, kept after their first read: the run loads the
+  // street picture every frame. A file that changes on disk is read again.
+  struct CachedFile {
+    std::int64_t size = -1;
+    std::int64_t modified = 0;
+    std::uint64_t inode = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::map<std::string, CachedFile, std::less<>> imageCache_;
 };
 
 }  // namespace zwerk

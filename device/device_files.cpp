@@ -43,9 +43,28 @@ std::vector<std::uint8_t> Device::ReadWholeFile(std::string_view name, std::stri
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+const std::vector<std::uint8_t>& Device::ReadImageFile(std::string_view name,
+                                                     std::string_view place) {
+  const std::filesystem::path path = dataDir_ / std::string(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) Fatal("File not found", place);
+  const std::int64_t modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  auto it = imageCache_.find(name);
+  if (it != imageCache_.end() && it->second.size == st.st_size && it->second.modified == modified &&
+      it->second.inode == st.st_ino)
+    return it->second.bytes;
+  CachedFile& entry = imageCache_[std::string(name)];
+  entry = {};  // a failed read below leaves nothing stale behind
+  entry.bytes = ReadWholeFile(name, place);
+  entry.size = st.st_size;
+  entry.modified = modified;
+  entry.inode = st.st_ino;
+  return entry.bytes;
+}
+
 void Device::LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace) {
   const std::string place = Quoted("BLOAD", name);
-  const std::vector<std::uint8_t> file = ReadWholeFile(name, place);
+  const std::vector<std::uint8_t>& file = ReadImageFile(name, place);
   const DecodedMemImage image = DecodeMemImage(file);
   if (image.status == MemImageStatus::kBadHeader) Fatal("Bad file mode", place);
   std::size_t offset = 0;
