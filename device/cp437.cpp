@@ -10,6 +10,7 @@ namespace zwerk {
 namespace {
 
 // Code page 437 in its graphical reading, 16 codes to a line.
+// clang-format off
 constexpr std::array<char32_t, 256> kCp437 = {
     // 0x00: nothing shown, then the control-code pictures
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -33,6 +34,7 @@ constexpr std::array<char32_t, 256> kCp437 = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // Code point to code, sorted by code point. Space comes from code 32, not from
 // code 0, which only borrows its picture.
