@@ -86,7 +86,8 @@ class Device {
   int row_ = 1, column_ = 1, colour_ = 7;
   std::deque<std::string> keyQueue_;
   std::vector<host::KeyEvent> incoming_;
-  bool retraceSinceEmptyPoll_ = true;
+  static constexpr int kTightLoopPolls = 3;
+  int emptyPollsSinceWait_ = 0;
 
   // Picture and sprite files, kept after their first read: the run loads the
   // street picture every frame. A file that changes on disk is read again.

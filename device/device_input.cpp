@@ -27,12 +27,14 @@ std::string Device::PollKey() {
   host_.KeyboardPolled();
   TakeHostKeys();
   if (keyQueue_.empty()) {
-    // A tight polling loop (no retrace wait since the last empty poll) may
-    // rest until the next key or refresh instead of spinning a core.
-    if (!retraceSinceEmptyPoll_) host_.WaitForInput(retrace::NextRefreshStart(host_.Now()));
-    retraceSinceEmptyPoll_ = false;
+    // A tight polling loop (empty polls with no wait between them) may rest
+    // until the next key or refresh instead of spinning a core. A couple of
+    // polls in a row, as the intro's key checks make, are no such loop.
+    if (++emptyPollsSinceWait_ >= kTightLoopPolls)
+      host_.WaitForInput(retrace::NextRefreshStart(host_.Now()));
     return {};
   }
+  emptyPollsSinceWait_ = 0;
   std::string key = std::move(keyQueue_.front());
   keyQueue_.pop_front();
   return key;
@@ -47,7 +49,7 @@ std::string Device::WaitForKey() {
 
 void Device::WaitRetrace() {
   host_.Present(frame_);
-  retraceSinceEmptyPoll_ = true;
+  emptyPollsSinceWait_ = 0;
   const host::Nanos now = host_.Now();
   if (retrace::InRetrace(now)) return;
   host_.SleepUntil(retrace::NextRefreshStart(now));
@@ -55,11 +57,12 @@ void Device::WaitRetrace() {
 
 void Device::WaitNextRetrace() {
   host_.Present(frame_);
-  retraceSinceEmptyPoll_ = true;
+  emptyPollsSinceWait_ = 0;
   host_.SleepUntil(retrace::NextRefreshStart(host_.Now()));
 }
 
 void Device::WaitSeconds(int seconds) {
+  emptyPollsSinceWait_ = 0;
   // Keys already queued stay queued and do not end the wait.
   TakeHostKeys();
   const std::int64_t ticks = 18 * std::int64_t{seconds} + (seconds + 2) / 5;

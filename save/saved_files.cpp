@@ -6,8 +6,8 @@ namespace zwerk {
 
 void ReadUnlockFlags(Device& device, GameState& state) {
   const auto values = device.ReadIntegers(kUnlockFileName, 2);
-  state.monkUnlocked = values[0];
-  state.yoxelUnlocked = values[1];
+  state.monkUnlocked = values[0] != 0 ? 1 : 0;
+  state.yoxelUnlocked = values[1] != 0 ? 1 : 0;
 }
 
 void WriteUnlockFlags(Device& device, const GameState& state) {

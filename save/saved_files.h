@@ -14,7 +14,9 @@ inline constexpr int kLevelCount = 5;
 
 using HighScores = std::array<std::int16_t, kLevelCount>;
 
-// monkUnlocked first, then yoxelUnlocked.
+// monkUnlocked first, then yoxelUnlocked. The game writes only 0 and 1; any other
+// value in a hand-edited file counts as set when it is not zero, so the flags
+// always hold 0 or 1 and the select screen always finds its navigation rule.
 void ReadUnlockFlags(Device& device, GameState& state);
 void WriteUnlockFlags(Device& device, const GameState& state);
 HighScores ReadHighScores(Device& device);

@@ -1,9 +1,13 @@
 #include "screens/exit_screen.h"
+
 namespace zwerk {
+
 void ExitScreen(Game& game) {
-  game.device.ClearScreen();
-  game.device.LoadPictureWithPalette("endl._dt");
-  game.device.WaitForKey();
-  game.device.EndProgram();
+  Device& device = game.device;
+  device.ClearScreen();
+  device.LoadPictureWithPalette("endl._dt");
+  device.WaitForKey();
+  device.EndProgram();
 }
+
 }  // namespace zwerk

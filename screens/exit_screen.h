@@ -3,7 +3,8 @@
 
 namespace zwerk {
 
-// Shows the closing picture, waits for a key and ends the program.
+// Shows the closing picture in its own colours, waits for any key and ends
+// the program normally.
 [[noreturn]] void ExitScreen(Game& game);
 
 }  // namespace zwerk

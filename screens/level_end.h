@@ -3,6 +3,10 @@
 
 namespace zwerk {
 
+// After a level (or a game over): score and high score, a new high score
+// saved, the Skating Monk unlocked above 3,500, the unlock flags saved. Level
+// 5 then sets `gameComplete`; levels 1 to 4 offer retry or next level, and Esc
+// there sets `quitToMenu`.
 void LevelEnd(Game& game);
 
 }  // namespace zwerk

@@ -1,0 +1,159 @@
+// The unlock and high-score files: exact bytes, the item rules, failures, safe replacement.
+#include "save/saved_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/test_support.h"
+
+namespace zwerk {
+namespace {
+
+using test::CellText;
+using test::ExitStatusOf;
+
+std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+class SavedFilesTest : public ::testing::Test {
+ protected:
+  SavedFilesTest() {
+    rig.Press(60'000, "\r");  // answers the fatal error's key wait
+  }
+  test::Rig rig;
+  GameState state;
+};
+
+TEST_F(SavedFilesTest, UnlockFileBytes) {
+  struct Case {
+    std::int16_t monk, yoxel;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {1, 0, " 1 " + Spaces(11) + " 0 \r\n"},  // the Skating Monk only: 19 bytes
+      {0, 1, " 0 " + Spaces(11) + " 1 \r\n"},
+      {0, 0, " 0 " + Spaces(11) + " 0 \r\n"},
+  };
+  for (const Case& c : cases) {
+    state.monkUnlocked = c.monk;
+    state.yoxelUnlocked = c.yoxel;
+    WriteUnlockFlags(rig.device, state);
+    EXPECT_EQ(rig.dir.Read(kUnlockFileName), c.bytes);
+    GameState back;
+    ReadUnlockFlags(rig.device, back);
+    EXPECT_EQ(back.monkUnlocked, c.monk);
+    EXPECT_EQ(back.yoxelUnlocked, c.yoxel);
+  }
+  EXPECT_EQ(rig.dir.Read(kUnlockFileName).size(), 19u);
+}
+
+TEST_F(SavedFilesTest, HighScoreFileBytes) {
+  const std::string zero = " 0 " + Spaces(11);
+  struct Case {
+    HighScores scores;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{450, 0, 0, 0, 0}, " 450 " + Spaces(9) + zero + zero + zero + " 0 \r\n"},  // 61 bytes
+      {{-32768, 32767, -1, 0, 12},
+       "-32768 " + Spaces(7) + " 32767 " + Spaces(7) + "-1 " + Spaces(11) + zero + " 12 \r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteHighScores(rig.device, c.scores);
+    EXPECT_EQ(rig.dir.Read(kHighScoreFileName), c.bytes);
+    EXPECT_EQ(ReadHighScores(rig.device), c.scores);
+  }
+  WriteHighScores(rig.device, {450, 0, 0, 0, 0});
+  EXPECT_EQ(rig.dir.Read(kHighScoreFileName).size(), 61u);
+}
+
+TEST_F(SavedFilesTest, OtherLayoutsReadByTheItemRules) {
+  struct Case {
+    std::string file;
+    HighScores scores;
+  };
+  const Case cases[] = {
+      {"1,2,3,4,5", {1, 2, 3, 4, 5}},
+      {"1\r\n2\r\n3\r\n4\r\n5\r\n", {1, 2, 3, 4, 5}},
+      {"  -7   8 , 9 10 11 12 13\r\n", {-7, 8, 9, 10, 11}},  // anything after five is ignored
+  };
+  for (const Case& c : cases) {
+    rig.dir.Write(kHighScoreFileName, c.file);
+    EXPECT_EQ(ReadHighScores(rig.device), c.scores) << c.file;
+  }
+}
+
+TEST_F(SavedFilesTest, HandEditedFlagsCountAsSetWhenNotZero) {
+  struct Case {
+    std::string file;
+    std::int16_t monk, yoxel;
+  };
+  const Case cases[] = {
+      {"0 0", 0, 0}, {"2 0", 1, 0}, {"0 -1", 0, 1}, {"7,9", 1, 1}, {"1\r\n-3", 1, 1},
+  };
+  for (const Case& c : cases) {
+    rig.dir.Write(kUnlockFileName, c.file);
+    ReadUnlockFlags(rig.device, state);
+    EXPECT_EQ(state.monkUnlocked, c.monk) << c.file;
+    EXPECT_EQ(state.yoxelUnlocked, c.yoxel) << c.file;
+  }
+}
+
+TEST_F(SavedFilesTest, ReadFailures) {
+  struct Case {
+    const char* name;
+    std::string contents;  // empty: no file at all
+    std::string message;
+  };
+  const Case cases[] = {
+      {kUnlockFileName, "", "File not found"},
+      {kUnlockFileName, "1 \r\n", "Input past end of file"},
+      {kHighScoreFileName, "", "File not found"},
+      {kHighScoreFileName, "1 2 3 4\r\n", "Input past end of file"},
+  };
+  for (const Case& c : cases) {
+    test::Rig r;
+    r.Press(60'000, "\r");
+    if (c.contents.empty())
+      std::filesystem::remove(r.dir.path() / c.name);
+    else
+      r.dir.Write(c.name, c.contents);
+    const int status = ExitStatusOf([&] {
+      if (std::string_view(c.name) == kUnlockFileName)
+        ReadUnlockFlags(r.device, state);
+      else
+        ReadHighScores(r.device);
+    });
+    EXPECT_EQ(status, 255) << c.name << ": " << c.message;
+    EXPECT_EQ(CellText(r.device.frame(), 2, 1, static_cast<int>(c.message.size()), 7), c.message);
+  }
+}
+
+TEST_F(SavedFilesTest, WriteCutShortLeavesTheOldFileWhole) {
+  const std::string old = " 900 " + Spaces(9) + "1 2 3 4\r\n";
+  rig.dir.Write(kHighScoreFileName, old);
+  // A folder in the way of the temporary file makes the write fail before
+  // anything reaches the real one.
+  std::filesystem::create_directory(rig.dir.path() /
+                                    ("." + std::string(kHighScoreFileName) + ".new"));
+  EXPECT_EQ(ExitStatusOf([&] { WriteHighScores(rig.device, {1, 1, 1, 1, 1}); }), 255);
+  EXPECT_EQ(rig.dir.Read(kHighScoreFileName), old);
+  EXPECT_EQ(ReadHighScores(rig.device), (HighScores{900, 1, 2, 3, 4}));
+}
+
+TEST_F(SavedFilesTest, ReadOnlyUnlockFileIsRefusedAndKept) {
+  rig.dir.Write(kUnlockFileName, "0 0\r\n");
+  ::chmod((rig.dir.path() / kUnlockFileName).c_str(), 0444);
+  state.yoxelUnlocked = 1;
+  EXPECT_EQ(ExitStatusOf([&] { WriteUnlockFlags(rig.device, state); }), 255);
+  EXPECT_EQ(rig.dir.Read(kUnlockFileName), "0 0\r\n");
+  EXPECT_EQ(CellText(rig.device.frame(), 2, 1, 17, 7), "Permission denied");
+}
+
+TEST_F(SavedFilesTest, WriteCreatesAMissingFile) {
+  std::filesystem::remove(rig.dir.path() / kHighScoreFileName);
+  WriteHighScores(rig.device, {5, 4, 3, 2, 1});
+  EXPECT_EQ(ReadHighScores(rig.device), (HighScores{5, 4, 3, 2, 1}));
+}
+
+}  // namespace
+}  // namespace zwerk

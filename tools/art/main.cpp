@@ -1,0 +1,39 @@
+// zwerk-art: writes the game's data directory and, on request, PNG previews.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "tools/art/data_set.h"
+#include "tools/art/preview.h"
+
+int main(int argc, char** argv) {
+  std::filesystem::path out, preview;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--out" || arg == "--preview") && i + 1 < argc) {
+      (arg == "--out" ? out : preview) = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: zwerk-art [--out DIR] [--preview DIR]\n");
+      return 2;
+    }
+  }
+  if (out.empty() && preview.empty()) {
+    std::fprintf(stderr, "usage: zwerk-art [--out DIR] [--preview DIR]\n");
+    return 2;
+  }
+  try {
+    if (!out.empty()) {
+      const zwerk::art::WriteReport r = zwerk::art::WriteDataDirectory(out);
+      std::printf("zwerk-art: %d art files in %s", r.art_files, out.string().c_str());
+      for (const std::string& s : r.saved_written) std::printf(", fresh %s", s.c_str());
+      for (const std::string& s : r.saved_kept) std::printf(", kept %s", s.c_str());
+      std::printf("\n");
+    }
+    if (!preview.empty()) zwerk::art::WritePreviews(preview);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zwerk-art: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
