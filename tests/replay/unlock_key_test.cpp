@@ -1,0 +1,68 @@
+// The main menu's unlock key and The Yoxel on the select screen.
+#include <gtest/gtest.h>
+
+#include "shell/main_menu.h"
+#include "tests/replay/replay_support.h"
+
+namespace zwerk::test::replay {
+namespace {
+
+TEST(UnlockKey, UnlocksTheYoxelForTheSelectScreenAndTheRun) {
+  const std::string unlockKey(1, kUnlockKey);
+  const std::string lowerCase(1, static_cast<char>(kUnlockKey - 'A' + 'a'));
+  Scenario s;
+  PassIntro(s.keys);
+  s.keys.After(500, lowerCase);
+  const std::int64_t afterLowerCase = s.keys.last() + 250;
+  s.keys.After(500, unlockKey);
+  const std::int64_t message = s.keys.last() + 250;
+  s.keys.After(500, "Enter");  // dismisses the message and is not acted on
+  const std::int64_t menuAgain = s.keys.last() + 250;
+  s.keys.After(500, "Enter");  // play: the select screen on Wex
+  s.keys.After(500, "Right");  // Kyrel
+  s.keys.After(500, "Right");  // wraps to the highest offered: The Yoxel
+  const std::int64_t yoxel = s.keys.last() + 250;
+  s.keys.After(500, "Left");  // from the highest back round to Kyrel
+  const std::int64_t kyrel = s.keys.last() + 250;
+  s.keys.After(500, "Right");
+  s.keys.After(500, "Enter");  // The Yoxel it is
+  s.keys.After(500, "Enter");  // speed 1
+  s.keys.After(500, "Esc");    // out of the run at once
+  for (int i = 0; i < 3; ++i) s.keys.After(300, "Down");
+  s.keys.After(300, "Enter");   // exit
+  s.keys.After(1000, "Enter");  // the closing picture
+  std::vector<std::string> texts;
+  for (std::int64_t at : {afterLowerCase, message, menuAgain, yoxel, kyrel})
+    texts.insert(texts.end(), {"--text", std::to_string(at)});
+  const RunResult run = s.Run(s.keys.last() + 5000, texts);
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Cells(Screen(run, afterLowerCase), 9, 17, 1), "►");
+  EXPECT_EQ(Joined(Screen(run, afterLowerCase)).find("UNLOCKED"), std::string::npos)
+      << "the lower-case letter does nothing";
+  EXPECT_EQ(Cells(Screen(run, message), 10, 10, 19), "UNLOCKED THE YOXEL!");
+  EXPECT_EQ(Joined(Screen(run, menuAgain)).find("UNLOCKED"), std::string::npos)
+      << "the key after the message redraws the menu";
+  EXPECT_EQ(Cells(Screen(run, menuAgain), 9, 17, 1), "►") << "and is not acted on";
+  EXPECT_EQ(Cells(Screen(run, yoxel), 17, 8, 24), "║Name:The Yoxel        ║");
+  EXPECT_EQ(Cells(Screen(run, yoxel), 19, 8, 24), "║Age:999 Light Years   ║");
+  EXPECT_EQ(Cells(Screen(run, yoxel), 13, 2, 1), "◄");
+  EXPECT_EQ(Cells(Screen(run, yoxel), 13, 39, 1), "►");
+  EXPECT_EQ(Cells(Screen(run, kyrel), 17, 8, 24), "║Name:Kyrel Brankovell ║");
+
+  const auto starts =
+      Records(run.trace, [](const TraceRecord& r) { return r.at == "screenStart"; });
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ((*starts[0])["character"], 5);
+  const auto frames =
+      Records(run.trace, [](const TraceRecord& r) { return r.at != "screenStart"; });
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back()->at, "esc");
+  EXPECT_EQ(frames.back()->key, "\x1b");
+
+  EXPECT_EQ(s.ReadGameFile("state._dt"), SavedLine({0, 1}))
+      << "the Monk's flag kept, The Yoxel's set";
+}
+
+}  // namespace
+}  // namespace zwerk::test::replay

@@ -1,0 +1,102 @@
+// zwerk-replay: the whole game on the headless host, driven by a key script.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+#include "host/headless/frame_png.h"
+#include "host/headless/headless_host.h"
+#include "shell/start_up.h"
+#include "tools/replay/key_script.h"
+#include "tools/replay/options.h"
+#include "tools/replay/text_dump.h"
+#include "tools/replay/trace_writer.h"
+
+namespace {
+
+using namespace zwerk;
+using namespace zwerk::replay;
+
+constexpr int kBadArguments = 2;
+constexpr int kDriverFailed = 1;
+
+constexpr host::Nanos Ms(std::int64_t ms) { return ms * 1'000'000; }
+
+std::vector<HeadlessHost::ScriptedKey> ReadKeys(const Options& options) {
+  if (!options.keysFile) return {};
+  std::ifstream in(*options.keysFile);
+  if (!in) throw UsageError("cannot read the key script " + options.keysFile->string());
+  try {
+    return ParseKeyScript(in);
+  } catch (const KeyScriptError& e) {
+    throw UsageError(options.keysFile->string() + ": " + e.what());
+  }
+}
+
+void PrintText(const Frame& frame, const std::string& label) {
+  std::cout << '@' << label << '\n' << TextDump(frame) << std::flush;
+}
+
+int Run(const Options& options) {
+  if (!std::filesystem::is_directory(options.dataDir))
+    throw UsageError("no data folder " + options.dataDir.string());
+  HeadlessHost host(ReadKeys(options));
+  host.StopAt(Ms(options.untilMs));
+
+  std::ofstream traceFile;
+  std::unique_ptr<TraceWriter> trace;
+  if (options.traceFile) {
+    traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
+    if (!traceFile) throw UsageError("cannot write the trace " + options.traceFile->string());
+    trace = std::make_unique<TraceWriter>(traceFile, [&host] { return host.Now(); });
+  }
+  // Moments the play never reached are reported, so a short script is noticed.
+  std::multiset<std::int64_t> unreached;
+  for (const Shot& shot : options.shots) {
+    unreached.insert(shot.atMs);
+    host.At(Ms(shot.atMs), [&unreached, shot](const Frame& frame, host::Nanos) {
+      unreached.erase(unreached.find(shot.atMs));
+      WriteFramePng(shot.file, frame);
+    });
+  }
+  for (std::int64_t atMs : options.textAtMs) {
+    unreached.insert(atMs);
+    host.At(Ms(atMs), [&unreached, atMs](const Frame& frame, host::Nanos) {
+      unreached.erase(unreached.find(atMs));
+      PrintText(frame, std::to_string(atMs));
+    });
+  }
+
+  Device device(host, options.dataDir);
+  const int status = RunGame(device, trace.get());
+  for (std::int64_t atMs : unreached)
+    std::cerr << "zwerk-replay: the game ended at " << host.Now() / 1'000'000
+              << " ms, before the moment " << atMs << " ms\n";
+
+  if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
+  if (options.finalText) PrintText(device.frame(), "end");
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::cout << HelpText();
+      return 0;
+    }
+    return Run(options);
+  } catch (const UsageError& e) {
+    std::cerr << "zwerk-replay: " << e.what() << '\n' << UsageText();
+    return kBadArguments;
+  } catch (const std::exception& e) {
+    // Not the game's doing: an output that could not be written, say.
+    std::cerr << "zwerk-replay: " << e.what() << '\n';
+    return kDriverFailed;
+  }
+}

@@ -1,0 +1,135 @@
+#include "tools/replay/options.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "device/retrace.h"
+#include "host/headless/headless_host.h"
+
+namespace zwerk::replay {
+
+namespace {
+
+// Keeps every time in nanoseconds well inside 64 bits.
+constexpr std::int64_t kMaxMs = 1000LL * 365 * 24 * 3600 * 1000;
+
+std::string Fixed(double value, int decimals) {
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(decimals);
+  out << value;
+  return out.str();
+}
+
+std::string Milliseconds(host::Nanos ns, int decimals) {
+  return Fixed(static_cast<double>(ns) / 1e6, decimals);
+}
+
+}  // namespace
+
+std::int64_t ParseMilliseconds(const std::string& text, const std::string& what) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value > kMaxMs ||
+      text.front() == '+' || text.front() == '-')
+    throw UsageError(what + ": \"" + text + "\" is not a whole number of milliseconds");
+  return value;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--data") {
+      options.dataDir = value();
+    } else if (arg == "--keys") {
+      options.keysFile = value();
+    } else if (arg == "--until") {
+      options.untilMs = ParseMilliseconds(value(), "--until");
+    } else if (arg == "--trace") {
+      options.traceFile = value();
+    } else if (arg == "--shot") {
+      const std::string& shotArg = value();
+      const std::size_t colon = shotArg.find(':');
+      if (colon == std::string::npos || colon + 1 == shotArg.size())
+        throw UsageError("--shot wants MS:FILE.png, not \"" + shotArg + "\"");
+      options.shots.push_back(
+          {ParseMilliseconds(shotArg.substr(0, colon), "--shot"), shotArg.substr(colon + 1)});
+    } else if (arg == "--text") {
+      options.textAtMs.push_back(ParseMilliseconds(value(), "--text"));
+    } else if (arg == "--final-shot") {
+      options.finalShot = value();
+    } else if (arg == "--final-text") {
+      options.finalText = true;
+    } else {
+      throw UsageError("unknown argument \"" + arg + "\"");
+    }
+  }
+  return options;
+}
+
+std::string UsageText() {
+  return "usage: zwerk-replay [--data DIR] [--keys FILE] [--until MS] [--trace FILE]\n"
+         "                    [--shot MS:FILE.png]... [--text MS]... [--final-shot FILE.png]"
+         " [--final-text]\n";
+}
+
+std::string HelpText() {
+  const host::Nanos period = retrace::RefreshStart(1'000'000) / 1'000'000;
+  std::ostringstream out;
+  out << UsageText() << R"(
+Runs Zwerk Day from its start on a virtual clock, pressing the keys of a script,
+and records what happened. The same script always gives the same play.
+
+  --data DIR          folder the game runs in: pictures, sprites, saved files
+                      (read and written there, as the game does); default "."
+  --keys FILE         key script, one press a line: DELAY KEY
+                        DELAY  whole milliseconds after the previous line's press
+                               (the first line: after the program starts)
+                        KEY    Up Down Left Right Enter Esc Space Backspace Tab
+                               Home End PgUp PgDn Ins Del F1..F12, Shift (ends a
+                               timed wait, queues nothing), or one printable
+                               character as typed (Y and y differ)
+                      blank lines and lines starting with # are skipped
+  --until MS          stop after MS milliseconds of virtual time (default )"
+      << Options::kDefaultUntilMs << R"()
+  --trace FILE        JSON Lines: one object at every screen start and one at the
+                      end of every run frame; its t is virtual ms, rounded down,
+                      so a key scripted at that t is read by the next frame
+  --shot MS:FILE.png  the frame as shown at MS (repeatable)
+  --text MS           the screen as 25 lines of 40 characters under "@MS"
+                      (repeatable); a cell that is not one glyph in one colour
+                      over colour 0 prints as "·"
+  --final-shot FILE   the frame as shown at the end
+  --final-text        the screen at the end, under "@end"
+
+The virtual clock starts at 0 ms when the program starts and moves only when the
+game waits or polls:
+  - every keyboard poll costs )"
+      << Milliseconds(HeadlessHost::kPollCost, 0) << R"( ms;
+  - the display refreshes every )"
+      << Milliseconds(period, 3) << " ms ("
+      << Fixed(static_cast<double>(retrace::kRefreshMilliHz) / 1000, 3)
+      << R"( Hz); a wait for the vertical retrace
+    returns at once during the first )"
+      << retrace::kRetraceInterval / 1000 << R"( us of a refresh (the retrace
+    interval) and otherwise jumps to the start of the next refresh;
+  - timed waits and waits for a key jump straight to their end or to the next
+    scripted key.
+A key pressed at time T is taken by the first poll that ends at or after T.
+
+Exit status: the game's own (0 after the exit screen, 255 after a fatal error),
+3 when --until stopped it, 2 for bad arguments or a bad key-script line, 1 when
+the driver itself failed (an output file that could not be written).
+)";
+  return out.str();
+}
+
+}  // namespace zwerk::replay
