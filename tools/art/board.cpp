@@ -1,5 +1,6 @@
 #include "tools/art/board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -28,14 +29,6 @@ const Grid kUnderFace = {
     "DDDDTTDDSSSDDDDSSSDDTTDDDD", "DDDDTTDDDSSSSSSSSDDDTTDDDD", " dddTTddddddddddddddTTddd ",
     "    Ww              Ww    ",
 };
-const Grid kQuarter = {
-    "  gGGGGGGGGGGGGGGG  ", " dGGGGGgGGGGGGGGGGd ", "  dDDDDDDDDDDDDDDd  ",
-    "   TTTT      TTTT   ", "  Ww WW     Ww WW   ", "  ww Ww     ww Ww   ",
-};
-const Grid kEndOn = {
-    "G........G", "dGGGGGGGGd", ".dDDDDDDd.", "....TT....", "WwTTTTTTWw", "ww......ww",
-};
-
 std::uint8_t ColourOf(char k, const BoardColours& c) {
   switch (k) {
     case 'G':
@@ -83,6 +76,80 @@ void StampTurned(Canvas& s, const Grid& g, double px, double py, double sx, doub
     }
 }
 
+unsigned Fleck(int x, int y) { return (static_cast<unsigned>(x) * 2654435761u ^ y * 40503u) >> 7; }
+
+// The board standing on its tail, rolled a little so the grip faces us and
+// its edge, trucks and wheels show down the right side: 10 x `len`.
+void StampUpright(Canvas& s, int x0, int y0, int len, const BoardColours& c) {
+  for (int i = 0; i < len; ++i) {
+    const int y = y0 + i;
+    const int from_end = std::min(i, len - 1 - i);
+    const int inset = from_end == 0 ? 1 : 0;  // rounded nose and tail
+    for (int x = x0 + inset; x <= x0 + 4 - inset; ++x)
+      s.Set(x, y, Fleck(x, y) % 7 == 0 ? c.grip_fleck : c.grip);
+    s.Set(x0 + 5 - inset, y, c.deck);
+    s.Set(x0 + 6 - inset, y, from_end == 0 ? c.deck : c.deck_dark);
+    s.Set(x0 + 5, y0 + len / 2, c.stripe);
+  }
+  for (int truck : {4, len - 6}) {
+    s.VLine(x0 + 7, y0 + truck - 1, y0 + truck + 1, c.truck);
+    s.FillRect(x0 + 8, y0 + truck - 2, x0 + 9, y0 + truck + 2, c.wheel);
+    s.VLine(x0 + 9, y0 + truck, y0 + truck + 2, c.wheel_dark);
+  }
+}
+
+// The board spun flat by `degrees` about its centre and seen from a little
+// above, so its grip shows as a foreshortened shape; the nearest wheel rests
+// on row 49. A swoosh on the sidewalk trails each end to show the spin.
+void StampSpun(Canvas& s, double degrees, double cx, const BoardColours& c) {
+  constexpr double kTilt = 0.3;  // how much depth shows as height
+  constexpr double kHalfLen = 15, kHalfWid = 4, kDeckHeight = 4;
+  const double a = degrees * 3.14159265358979 / 180.0;
+  const double ca = std::cos(a), sa = std::sin(a);
+  const double nearest = 11 * std::abs(sa) + 3 * std::abs(ca);
+  const double ground = 49.5 - nearest * kTilt;  // screen row of the ground at depth 0
+  auto at = [&](double u, double v, double height) {
+    return Point{cx + u * ca - v * sa, ground + (u * sa + v * ca) * kTilt - height};
+  };
+  // Swoosh first, so the board covers it.
+  for (int end : {1, -1})
+    for (int k = 0; k < 40; ++k) {
+      const double phi = a + (end > 0 ? 0 : 3.14159265358979) - 0.3 - k * 0.03;
+      const Point p = at(16.5 * std::cos(phi - a), 16.5 * std::sin(phi - a), 1.5);
+      s.Set(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+            k < 18 ? std_colour::Grey(14) : std_colour::Grey(12));
+    }
+  // Wheels and trucks, under the deck.
+  for (double u : {-11.0, 11.0}) {
+    const Point t1 = at(u, -3, 2.5), t2 = at(u, 3, 2.5);
+    s.Line(static_cast<int>(t1.x), static_cast<int>(t1.y), static_cast<int>(t2.x),
+           static_cast<int>(t2.y), c.truck);
+    for (double v : {-3.0, 3.0}) {
+      const Point w = at(u, v, 1.0);
+      const int wx = static_cast<int>(std::floor(w.x)), wy = static_cast<int>(std::floor(w.y));
+      s.FillRect(wx - 1, wy - 1, wx, wy, c.wheel);
+      s.Set(wx, wy, c.wheel_dark);
+    }
+  }
+  // The deck: its edge in ply, then the grip on top, sampled finely.
+  for (int layer = 0; layer < 3; ++layer)
+    for (double u = -kHalfLen; u <= kHalfLen; u += 0.25)
+      for (double v = -kHalfWid; v <= kHalfWid; v += 0.25) {
+        const double over = std::abs(u) - (kHalfLen - kHalfWid);
+        if (over > 0 && over * over + v * v > kHalfWid * kHalfWid) continue;  // round ends
+        const Point p = at(u, v, kDeckHeight - (2 - layer) * 0.0 + (layer == 2 ? 1.5 : 0));
+        const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+        if (layer == 0) {
+          s.Set(x, y + 1, c.deck_dark);
+        } else if (layer == 1) {
+          s.Set(x, y, c.deck);
+        } else {
+          const bool rim = std::abs(v) > kHalfWid - 0.6;
+          s.Set(x, y, rim && v < 0 ? c.grip_fleck : (Fleck(x, y) % 6 == 0 ? c.grip_fleck : c.grip));
+        }
+      }
+}
+
 }  // namespace
 
 BoardColours BoardColoursFor(const Look& look) {
@@ -118,14 +185,14 @@ void DrawBoard(Canvas& s, BoardView view, const BoardColours& c) {
       Stamp(s, kUnderFace, 3, 43, c);
       break;
     case BoardView::kWrapped:
-      // Nearly upright beside the back foot, the tail on row 49.
-      StampTurned(s, kSide, 1.0, 3.0, 6.5, 49.0, -78.0, c);
+      // Upright round the back foot, the tail on row 49.
+      StampUpright(s, 1, 23, 27, c);
       break;
     case BoardView::kQuarter:
-      Stamp(s, kQuarter, 6, 44, c);
+      StampSpun(s, 40.0, 16.0, c);
       break;
     case BoardView::kEndOn:
-      Stamp(s, kEndOn, 11, 44, c);
+      StampSpun(s, 72.0, 16.0, c);
       break;
   }
 }

@@ -19,7 +19,7 @@ enum class BoardView {
   kUnderFace,  // rolled three quarters: graphic, trucks and wheels face us
   kWrapped,    // standing on end round the back foot
   kQuarter,    // spun flat by 45 degrees: foreshortened
-  kEndOn,      // spun flat by 90 degrees: seen end-on
+  kEndOn,      // spun flat most of a quarter turn: nearly end-on
 };
 
 // Joint positions in sprite pixels; [0] is the skater's back side (left), [1] the front.

@@ -1,6 +1,9 @@
 // The menu and score pictures. The game prints its marks and texts into these
 // as opaque black cells, so every place it prints into is a black panel here.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 
 #include "tools/art/figure.h"
 #include "tools/art/lettering.h"
@@ -17,15 +20,122 @@ using std_colour::Grey;
 constexpr int RowY(int row) { return 8 * (row - 1); }
 constexpr int ColX(int col) { return 8 * (col - 1); }
 
-// A dark night-blue backdrop with a faint diagonal grid, like a skate park floor.
-void Backdrop(Canvas& c) {
-  const Ramp night = StdRamp({0, 0, 8}, {6, 4, 22}, {16, 8, 34}, 6);
-  for (int y = 0; y < kScreenH; ++y)
-    for (int x = 0; x < kScreenW; ++x) {
-      double t = 0.2 + 0.6 * y / kScreenH;
-      if ((x + y) % 24 == 0 || (x - y + 480) % 24 == 0) t += 0.25;
-      c.Set(x, y, Shade(night, t, x, y));
+// The menus are one night out in the town, a different spot on each screen:
+// the same sky ramp and silhouette colours, different ground and light.
+const Ramp& NightRamp() {
+  static const Ramp r = StdRamp({0, 0, 8}, {6, 4, 22}, {16, 8, 34}, 6);
+  return r;
+}
+
+unsigned Scatter(int a, int b) {
+  unsigned h = static_cast<unsigned>(a) * 2654435761u ^ static_cast<unsigned>(b) * 2246822519u;
+  return h ^ (h >> 16);
+}
+
+// Sky from y 0 to `bottom`: night at the top, `glow` near the horizon, with stars.
+void Sky(Canvas& c, int bottom, const Ramp& ramp) {
+  VerticalGradient(c, 0, 0, kScreenW - 1, bottom, ramp);
+  for (int k = 0; k < 90; ++k) {
+    const int x = static_cast<int>(Scatter(k, 1) % kScreenW);
+    const int y = static_cast<int>(Scatter(k, 2) % static_cast<unsigned>(bottom * 2 / 3 + 1));
+    c.Set(x, y, k % 7 == 0 ? Grey(15) : (k % 3 ? Grey(9) : Grey(12)));
+    if (k % 11 == 0) {  // a few twinkle
+      c.Set(x - 1, y, Grey(7));
+      c.Set(x + 1, y, Grey(7));
+      c.Set(x, y - 1, Grey(7));
+      c.Set(x, y + 1, Grey(7));
     }
+  }
+}
+
+void Moon(Canvas& c, double cx, double cy, double r) {
+  const Ramp glow = StdRamp({20, 16, 40}, {40, 40, 54}, {63, 63, 56}, 5);
+  c.ForDisc(cx, cy, r + 3, [&](int x, int y) {
+    if (Bayer(x, y) < 0.5) c.Set(x, y, glow[1]);
+  });
+  c.ForDisc(cx, cy, r, [&](int x, int y) {
+    const double t = 1.0 - 0.35 * std::hypot(x + 0.5 - cx + r * 0.3, y + 0.5 - cy + r * 0.3) / r;
+    c.Set(x, y, Shade(glow, t, x, y));
+  });
+  for (const auto& [dx, dy, cr] : {std::tuple{-3.0, 2.0, 2.0}, {4.0, -3.0, 1.5}, {2.0, 5.0, 1.2}})
+    c.Disc(cx + dx, cy + dy, cr, glow[3]);
+}
+
+// Skyline silhouette standing on `base`, with lit windows.
+void Skyline(Canvas& c, int base, std::uint8_t body = Std(4, 2, 12)) {
+  const int tops[] = {40, 28, 46, 20, 34, 50, 26, 38, 18, 44, 30, 36};
+  int x = 0;
+  for (int i = 0; x < kScreenW; ++i) {
+    const int w = 20 + (i * 7) % 14;
+    const int top = base - tops[i % 12];
+    c.FillRect(x, top, x + w - 1, base, body);
+    if (i % 4 == 1) c.VLine(x + w / 2, top - 8, top - 1, body);  // an aerial
+    for (int wy = top + 4; wy < base - 4; wy += 6)
+      for (int wx = x + 3; wx < x + w - 3; wx += 5)
+        if (((wx * 31 + wy * 17) >> 2) % 5 == 0)
+          c.FillRect(wx, wy, wx + 1, wy + 2, Std(50, 40, 10));
+    x += w + 1;
+  }
+}
+
+// A rooftop parapet from `top` to the bottom edge, capped with stone.
+void Rooftop(Canvas& c, int top) {
+  BrickWall(c, 0, top + 3, kScreenW - 1, kScreenH - 1,
+            StdRamp({10, 4, 6}, {22, 10, 12}, {34, 18, 18}, 5), Grey(3));
+  c.FillRect(0, top, kScreenW - 1, top + 2, Grey(8));
+  c.HLine(0, kScreenW - 1, top, Grey(12));
+  c.HLine(0, kScreenW - 1, top + 3, Grey(2));
+}
+
+// A skate park's concrete floor in perspective from `top` down, floodlit.
+void ParkFloor(Canvas& c, int top) {
+  const Ramp concrete = GreyRamp(3, 9);
+  for (int y = top; y < kScreenH; ++y)
+    for (int x = 0; x < kScreenW; ++x) {
+      const double t = 0.2 + 0.7 * (y - top) / double(kScreenH - top);
+      // Expansion joints running to a vanishing point over the middle.
+      const double depth = y - top + 6.0;
+      const double spread = (x - 160.0) / depth;
+      const double rows = 60.0 / depth;  // slab rows close up towards the horizon
+      const bool joint = std::abs(spread - std::round(spread / 1.2) * 1.2) < 0.05 ||
+                         std::abs(rows - std::round(rows)) < 0.02 * rows;
+      c.Set(x, y, joint ? Grey(2) : Shade(concrete, t, x, y));
+    }
+  c.HLine(0, kScreenW - 1, top, Grey(10));
+}
+
+// A quarter pipe's silhouette on the right, its coping lit.
+void QuarterPipe(Canvas& c, int x1, int top, int bottom) {
+  const Ramp ply = StdRamp({8, 6, 16}, {20, 16, 30}, {32, 28, 44}, 5);
+  const double r = bottom - top;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = x1; x < kScreenW; ++x) {
+      const double dx = x - x1, dy = bottom - y;
+      const bool inside = (r - dx) * (r - dx) + dy * dy >= r * r || dx >= r;
+      if (!inside || dx < 0) continue;
+      c.Set(x, y, Shade(ply, 0.1 + 0.5 * dx / (r + 20), x, y));
+    }
+  c.FillRect(x1 + static_cast<int>(r), top - 2, kScreenW - 1, top, Grey(13));  // coping and deck
+}
+
+// A road running off to the horizon at `horizon`, its centre line dashed.
+void Road(Canvas& c, int horizon) {
+  const Ramp tarmac = GreyRamp(1, 6);
+  for (int y = horizon; y < kScreenH; ++y) {
+    const double d = (y - horizon + 1.0) / (kScreenH - horizon);  // 0 far .. 1 near
+    const double half = 8 + d * 200;
+    for (int x = 0; x < kScreenW; ++x) {
+      const double off = std::abs(x + 0.5 - 160);
+      if (off > half + 2) {
+        c.Set(x, y, Shade(StdRamp({2, 8, 2}, {6, 16, 6}, {10, 24, 10}, 4), d, x, y));  // verges
+      } else if (off > half) {
+        c.Set(x, y, Grey(11));  // kerb lines
+      } else {
+        const bool dash = off < 0.6 + d * 2.5 && static_cast<int>(40.0 / (d + 0.15)) % 6 < 3;
+        c.Set(x, y, dash ? Std(63, 63, 21) : Shade(tarmac, 0.3 + 0.6 * d, x, y));
+      }
+    }
+  }
 }
 
 // A black panel for printed text, framed in bevelled steel, covering the
@@ -64,32 +174,30 @@ void Entry(Canvas& c, int row, int col, const std::string& text) {
   DrawText(c, ColX(col), RowY(row), text, EntryStyle());
 }
 
-// Skyline silhouette along the bottom for the menu pictures.
-void Skyline(Canvas& c, int base) {
-  const int tops[] = {40, 28, 46, 20, 34, 50, 26, 38, 18, 44, 30, 36};
-  int x = 0;
-  for (int i = 0; x < kScreenW; ++i) {
-    const int w = 20 + (i * 7) % 14;
-    const int top = base - tops[i % 12];
-    c.FillRect(x, top, x + w - 1, kScreenH - 1, Std(4, 2, 12));
-    for (int wy = top + 4; wy < kScreenH - 4; wy += 6)
-      for (int wx = x + 3; wx < x + w - 3; wx += 5)
-        if (((wx * 31 + wy * 17) >> 2) % 5 == 0)
-          c.FillRect(wx, wy, wx + 1, wy + 2, Std(50, 40, 10));
-    x += w + 1;
-  }
-}
-
 void Rider(Canvas& c, int character, int pose, int x, int y, std::uint8_t backdrop) {
   c.Blit(RenderRider(CharacterLook(character), RiderPose(pose), backdrop), x, y, backdrop);
+}
+
+// Decks hanging on the skate shop's wall, nose up.
+void DeckOnWall(Canvas& c, int x, int y, std::uint8_t dark, std::uint8_t mid, std::uint8_t light) {
+  c.ForCapsule({x + 5.5, y + 5.5}, {x + 5.5, y + 38.5}, 5.5, [&](int px, int py, double side) {
+    c.Set(px, py, side < -0.5 ? light : (side > 0.55 ? dark : mid));
+  });
+  c.FillRect(x + 3, y + 17, x + 8, y + 24, light);  // the graphic
+  c.FillRect(x + 4, y + 18, x + 7, y + 23, dark);
+  c.Set(x + 5, y - 1, Grey(12));  // the peg
+  c.Set(x + 5, y - 2, Grey(8));
 }
 
 }  // namespace
 
 Canvas MainMenuPicture() {
+  // On a rooftop at dusk, the city below.
   Canvas c(kScreenW, kScreenH);
-  Backdrop(c);
-  Skyline(c, 196);
+  Sky(c, 170, StdRamp({0, 0, 8}, {10, 4, 26}, {40, 12, 36}, 7));
+  Moon(c, 290, 72, 10);
+  Skyline(c, 170);
+  Rooftop(c, 170);
   DrawTextCentred(c, 160, 8, "ZWERK DAY", TitleStyle(4));
   // Rows 9..15 hold the entries, the mark at column 17 and the unlock message
   // at row 10 from column 10.
@@ -98,17 +206,40 @@ Canvas MainMenuPicture() {
   Entry(c, 11, 19, "STORY");
   Entry(c, 13, 19, "HELP");
   Entry(c, 15, 19, "EXIT");
-  Rider(c, 1, 5, 24, 70, kUnpainted);
-  Rider(c, 2, 2, 262, 78, kUnpainted);
+  Rider(c, 1, 0, 24, 120, kUnpainted);
+  Rider(c, 2, 2, 262, 112, kUnpainted);
   TextStyle small;
-  small.fill = {Grey(10)};
+  small.fill = {Grey(12)};
+  small.shadow = Grey(1);
   DrawTextCentred(c, 160, 46, "A yOxEl Sk8Boarding GAME", small);
   return c;
 }
 
 Canvas SelectPicture() {
+  // Inside the skate shop: decks on the brick wall, a plank floor.
   Canvas c(kScreenW, kScreenH);
-  Backdrop(c);
+  BrickWall(c, 0, 0, kScreenW - 1, 179, StdRamp({6, 2, 10}, {14, 6, 18}, {24, 12, 26}, 5),
+            Std(2, 0, 6));
+  for (int y = 180; y < kScreenH; ++y)
+    for (int x = 0; x < kScreenW; ++x) {
+      const bool seam = (x + (y / 5) * 23) % 40 == 0 || y % 5 == 0;
+      c.Set(x, y,
+            seam ? Std(16, 8, 0)
+                 : Shade(StdRamp({16, 8, 0}, {28, 14, 0}, {42, 21, 0}, 4), 0.3 + (y - 180) * 0.03,
+                         x, y));
+    }
+  c.HLine(0, kScreenW - 1, 179, Grey(2));
+  struct Hung {
+    int x;
+    Rgb6 colour;
+  };
+  const Hung decks[] = {{30, {63, 0, 0}},   {48, {0, 42, 0}},   {66, {63, 47, 0}},
+                        {84, {0, 31, 63}},  {200, {42, 0, 42}}, {218, {0, 42, 42}},
+                        {236, {63, 31, 0}}, {254, {28, 28, 28}}};
+  for (const Hung& d : decks) {
+    const Material m = MaterialOf(d.colour);
+    DeckOnWall(c, d.x, 50, m.shade[0], m.shade[1], m.shade[2]);
+  }
   DrawTextCentred(c, 160, 10, "CHOOSE YOUR SKATER", TitleStyle(2));
   // The portrait window at (125, 50), flat so every portrait fits it.
   c.Frame(121, 46, 180, 110, Grey(2));
@@ -123,26 +254,44 @@ Canvas SelectPicture() {
   }
   // The bio box at rows 16..22, columns 8..31.
   TextPanel(c, 16, 8, 22, 31, 2);
-  Skyline(c, 232);
   return c;
 }
 
 Canvas PlayAgainPicture() {
+  // Dawn after the last level: the sun comes up behind the city.
   Canvas c(kScreenW, kScreenH);
-  Backdrop(c);
-  Skyline(c, 200);
+  Sky(c, 172, StdRamp({4, 2, 20}, {40, 12, 30}, {63, 44, 10}, 8));
+  c.ForDisc(160, 172, 26, [&](int x, int y) {
+    c.Set(x, y,
+          Shade(StdRamp({63, 31, 0}, {63, 50, 10}, {63, 63, 40}, 4), 1.0 - (172 - y) / 30.0, x, y));
+  });
+  Skyline(c, 172, Std(10, 2, 10));
+  Rooftop(c, 172);
   DrawTextCentred(c, 160, 12, "THE END", TitleStyle(4));  // after level 5, won or lost
   TextPanel(c, 8, 16, 10, 30);
   Entry(c, 8, 19, "PLAY AGAIN");
   Entry(c, 10, 19, "MAIN MENU");
-  Rider(c, 3, 0, 40, 100, kUnpainted);
+  Rider(c, 3, 0, 40, 122, kUnpainted);
+  Rider(c, 4, 0, 250, 122, kUnpainted);
   return c;
 }
 
 Canvas LevelEndPicture() {
+  // The floodlit skate park, a quarter pipe and the trophy.
   Canvas c(kScreenW, kScreenH);
-  Backdrop(c);
-  Skyline(c, 210);
+  Sky(c, 150, NightRamp());
+  Skyline(c, 150, Std(6, 4, 16));
+  // A floodlight on a mast, its beam a dithered cone.
+  c.FillRect(14, 96, 16, 150, Grey(5));
+  c.FillRect(8, 90, 22, 95, Grey(9));
+  c.HLine(9, 21, 95, Std(63, 63, 45));
+  for (int y = 96; y < 150; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const double spread = (x - 15.0) / (y - 90.0);
+      if (spread > -0.4 && spread < 1.6 && Bayer(x, y) < 0.25) c.Set(x, y, Std(28, 24, 14));
+    }
+  ParkFloor(c, 150);
+  QuarterPipe(c, 200, 104, 150);
   DrawText(c, 12, 2, "LEVEL OVER", TitleStyle(2));
   // SCORE and HIGH on rows 5 and 6, NEW HIGH! on 8, the monk's unlock on 10.
   TextPanel(c, 5, 3, 10, 29);
@@ -155,21 +304,23 @@ Canvas LevelEndPicture() {
   c.HLine(266, 294, 76, gold[5]);
   c.Frame(255, 44, 262, 54, gold[3]);
   c.Frame(298, 44, 305, 54, gold[3]);
-  Rider(c, 4, 6, 40, 120, kUnpainted);
-  Rider(c, 1, 3, 250, 110, kUnpainted);
+  Rider(c, 4, 6, 60, 122, kUnpainted);
+  Rider(c, 1, 3, 226, 48, kUnpainted);
   return c;
 }
 
 Canvas NextLevelPicture() {
+  // The road out of town to the next spot.
   Canvas c(kScreenW, kScreenH);
-  Backdrop(c);
-  Skyline(c, 200);
+  Sky(c, 120, StdRamp({0, 0, 8}, {6, 6, 30}, {20, 20, 44}, 6));
+  Skyline(c, 120, Std(4, 4, 14));
+  Road(c, 121);
   DrawTextCentred(c, 160, 8, "WHAT NEXT?", TitleStyle(2));
   TextPanel(c, 6, 12, 7, 35);
   Entry(c, 6, 15, "PLAY THE LEVEL AGAIN");
   Entry(c, 7, 15, "NEXT LEVEL");
-  Rider(c, 2, 4, 60, 100, kUnpainted);
-  Rider(c, 5, 7, 230, 100, kUnpainted);
+  Rider(c, 2, 0, 60, 140, kUnpainted);
+  Rider(c, 5, 7, 228, 136, kUnpainted);
   return c;
 }
 

@@ -113,6 +113,15 @@ void Scenes(const std::filesystem::path& dir) {
     Put(sheet, frame, def, ((ch - 1) % 2) * 320, ((ch - 1) / 2) * 200, 1);
   }
   Save(dir / "select-all.png", sheet);
+  // The six portraits as the select screen shows them, enlarged.
+  Image faces(3 * (kPortraitW + 8) * 4, 2 * (kPortraitH + 8) * 4, {0, 0, 0});
+  for (int ch = 1; ch <= 6; ++ch) {
+    Canvas frame = PlainPicture("cs._dt");
+    DrawSlot(frame, PortraitSlot(ch), kPortraitX, kPortraitY);
+    Put(faces, frame.Crop(kPortraitX - 4, kPortraitY - 4, kPortraitW + 8, kPortraitH + 8), def,
+        (ch - 1) % 3 * (kPortraitW + 8) * 4, (ch - 1) / 3 * (kPortraitH + 8) * 4, 4);
+  }
+  Save(dir / "portraits.png", faces);
   // Menus with their marks and texts printed.
   Canvas mm = PlainPicture("mm._dt");
   Print(mm, 9, 17, "\x10");

@@ -24,12 +24,46 @@ void Kerb(Canvas& c) {
   }
 }
 
-// Where the shop fronts meet the sidewalk: a stone plinth and its shadow.
+// Where the shop fronts meet the sidewalk: a stone plinth, its shadow, then
+// the far edge of the paving, its slab joints leaning in perspective.
 void Plinth(Canvas& c) {
-  c.FillRect(0, 109, kScreenW - 1, 112, Grey(8));
-  c.HLine(0, kScreenW - 1, 109, Grey(11));
-  c.HLine(0, kScreenW - 1, 113, Grey(6));
-  c.HLine(0, kScreenW - 1, 114, Grey(8));
+  c.FillRect(0, 109, kScreenW - 1, 110, Grey(8));
+  c.HLine(0, kScreenW - 1, 109, Grey(12));
+  c.HLine(0, kScreenW - 1, 111, Grey(5));
+  for (int y = 112; y <= 114; ++y)
+    for (int x = 0; x < kScreenW; ++x) {
+      const int lean = (x - 160) * (y - 111) / 160;  // joints fan out towards us
+      const bool joint = (x + lean + 400) % 24 == 0 || y == 112;
+      c.Set(x, y, joint ? Grey(7) : (y == 113 ? Grey(9) : Grey(10)));
+    }
+}
+
+// A street lamp standing on the far half of the sidewalk, right of where the
+// skaters go (x 301 on) and above the rows obstacles are drawn into (y 166 on).
+void LampPost(Canvas& c, int x, int base) {
+  const Ramp iron = PickedRamp({{5, 5, 5}, {11, 11, 11}, {17, 17, 17}, {24, 24, 24}});
+  c.FillRect(x - 3, base - 5, x + 3, base, iron[1]);  // the foot
+  c.HLine(x - 3, x + 3, base - 5, iron[3]);
+  c.VLine(x - 3, base - 5, base, iron[2]);
+  c.HLine(x - 4, x + 4, base, iron[0]);
+  for (int y = 24; y < base - 5; ++y) {  // the pole, lit from the left
+    c.Set(x - 1, y, iron[3]);
+    c.Set(x, y, iron[2]);
+    c.Set(x + 1, y, iron[1]);
+  }
+  for (int y : {60, 62}) c.HLine(x - 2, x + 2, y, iron[2]);  // collars
+  // The arm and the lantern, glowing.
+  c.HLine(x - 8, x + 1, 24, iron[1]);
+  c.HLine(x - 8, x - 1, 23, iron[2]);
+  c.FillRect(x - 11, 25, x - 5, 27, iron[1]);
+  c.ForPolygon({{x - 11.0, 28}, {x - 4.0, 28}, {x - 5.0, 35}, {x - 10.0, 35}}, [&](int px, int py) {
+    c.Set(
+        px, py,
+        Shade(StdRamp({63, 47, 0}, {63, 63, 21}, {63, 63, 45}, 3), 1.0 - (py - 28) / 8.0, px, py));
+  });
+  c.HLine(x - 10, x - 5, 36, iron[0]);
+  // Its shadow falls along the sidewalk's far edge.
+  for (int dx = 4; dx <= 9; ++dx) c.Set(x + dx, base, Grey(8));
 }
 
 void Sky(Canvas& c, int bottom) {
@@ -102,6 +136,7 @@ Canvas StreetPicture() {
   for (int x : {64, 144, 220}) VerticalGradient(c, x, 30, x + 3, 108, GreyRamp(3, 6));
   Plinth(c);
   c.FillRect(0, kBandTop, kScreenW - 1, kBandBottom, kBand);
+  LampPost(c, 310, 160);
   Kerb(c);
   return c;
 }
