@@ -1,0 +1,153 @@
+// The SDL host on SDL's window-less video driver (or on the one named in
+// SDL_VIDEODRIVER, e.g. x11 under Xvfb): keys in the order they came, the
+// closed window, and waits that never end early.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/frame.h"
+#include "device/key_string.h"
+
+namespace zwerk {
+namespace {
+
+constexpr host::Nanos kMs = 1'000'000;
+
+void PushKeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = keycode;
+  event.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushEventOfType(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
+
+  std::vector<std::string> TakeKeyStrings() {
+    std::vector<host::KeyEvent> events;
+    host.TakeKeys(events);
+    std::vector<std::string> out;
+    for (const host::KeyEvent& e : events) out.push_back(e.keyString);
+    return out;
+  }
+
+  SdlHost host;
+};
+
+TEST_F(SdlHostTest, KeysArriveInTheOrderTheyWentDown) {
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT);
+  PushText("A");
+  PushKeyEvent(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT);
+  PushKeyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8);
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  PushKeyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  const std::vector<std::string> want = {"", "A", keys::kUp, keys::kEnter};
+  EXPECT_EQ(TakeKeyStrings(), want);
+  EXPECT_TRUE(TakeKeyStrings().empty()) << "keys are handed over once";
+}
+
+// The system decides whether the keypad types digits (Num Lock, Shift): a
+// keypad key with text is that text, one without is a cursor key.
+TEST_F(SdlHostTest, AKeypadKeyIsItsTextWhenTheSystemSendsOne) {
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM);
+  PushText("8");
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8);
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+  PushText("a");  // the letter's text leaves the keypad key before it alone
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM);
+  PushText(",");  // whatever the layout types there
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD);
+  const std::vector<std::string> want = {"8", keys::kUp, "a", ",", keys::Extended(83)};
+  EXPECT_EQ(TakeKeyStrings(), want);
+}
+
+// Each call on a fresh host: after the exit nothing polls the host again.
+TEST(SdlHostCloseTest, ClosingTheWindowEndsWithStatusZeroFromAnyCall) {
+  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  Frame frame;
+  const std::vector<std::pair<const char*, std::function<void(SdlHost&)>>> calls = {
+      {"TakeKeys",
+       [](SdlHost& h) {
+         std::vector<host::KeyEvent> keys;
+         h.TakeKeys(keys);
+       }},
+      // Present asks only when nothing else has for a while.
+      {"Present",
+       [&](SdlHost& h) {
+         h.SleepUntil(h.Now() + 40 * kMs);
+         h.Present(frame);
+       }},
+      {"WaitForInput", [](SdlHost& h) { h.WaitForInput(h.Now() + 5'000 * kMs); }},
+  };
+  for (const auto& [name, call] : calls) {
+    SdlHost host;
+    PushEventOfType(SDL_QUIT);
+    try {
+      call(host);
+      ADD_FAILURE() << name << " went on after the window closed";
+    } catch (const host::ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 0) << name;
+    }
+  }
+}
+
+TEST_F(SdlHostTest, WaitForInputEndsAtAKeyButNotAtOtherEvents) {
+  PushEventOfType(SDL_MOUSEMOTION);
+  const host::Nanos deadline = host.Now() + 20 * kMs;
+  host.WaitForInput(deadline);
+  EXPECT_GE(host.Now(), deadline) << "a mouse move is not a key";
+
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+  const host::Nanos far = host.Now() + 5'000 * kMs;
+  host.WaitForInput(far);
+  EXPECT_LT(host.Now(), far) << "a modifier alone ends the wait";
+  EXPECT_EQ(TakeKeyStrings(), std::vector<std::string>{""});
+}
+
+TEST_F(SdlHostTest, SleepsNeverEndBeforeTheirDeadline) {
+  for (host::Nanos wait : {0 * kMs, kMs / 2, kMs, 3 * kMs, 14 * kMs}) {
+    const host::Nanos deadline = host.Now() + wait;
+    host.SleepUntil(deadline);
+    EXPECT_GE(host.Now(), deadline) << "sleep of " << wait << " ns";
+  }
+}
+
+TEST_F(SdlHostTest, TheClockStartsAtZeroAndNeverGoesBack) {
+  host::Nanos last = host.Now();
+  EXPECT_GE(last, 0);
+  EXPECT_LT(last, 60'000 * kMs) << "time counts from the host's start";
+  for (int i = 0; i < 1000; ++i) {
+    const host::Nanos now = host.Now();
+    ASSERT_GE(now, last);
+    last = now;
+  }
+}
+
+}  // namespace
+}  // namespace zwerk
