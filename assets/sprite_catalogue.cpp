@@ -28,8 +28,8 @@ struct CapacityRange {
   int firstSlot, lastSlot, words;
 };
 constexpr CapacityRange kCapacities[] = {
-    {0, 51, 1501}, {52, 52, 1101}, {53, 53, 1101}, {54, 54, 201}, {55, 55, 201},
-    {56, 56, 151}, {57, 57, 151},  {58, 58, 1101}, {59, 59, 335}, {60, 60, 1641},
+    {0, 51, 1501}, {52, 52, 1101}, {53, 53, 1101}, {54, 54, 201},  {55, 55, 201},
+    {56, 56, 151}, {57, 57, 151},  {58, 58, 1101}, {59, 59, 335},  {60, 60, 1641},
     {61, 61, 151}, {62, 62, 151},  {63, 63, 1101}, {64, 64, 1501},
 };
 
@@ -58,7 +58,8 @@ constexpr const char* kCopFile = "COP.PUT";
 std::vector<SpriteFile> BuildSkaterFiles() {
   std::vector<SpriteFile> files;
   for (int k = 1; k <= 5; ++k)
-    files.push_back({std::string(1, Character(k).fileLetter) + "STAND.BSV", Character(k).portraitSlot});
+    files.push_back(
+        {std::string(1, Character(k).fileLetter) + "STAND.BSV", Character(k).portraitSlot});
   for (int k = 1; k <= 5; ++k)
     for (int p = 0; p < kPoseCount; ++p)
       files.push_back({std::string(1, Character(k).fileLetter) + kPoseWords[p] + ".PUT",

@@ -37,8 +37,8 @@ enum class Obstacle {
 inline constexpr int kCopSlot = 64;
 
 struct CharacterInfo {
-  int character;       // 1..6
-  char fileLetter;     // begins every file name of the character
+  int character;    // 1..6
+  char fileLetter;  // begins every file name of the character
   int portraitSlot;
   DrawAction portraitAction;
 };

@@ -44,11 +44,12 @@ std::vector<std::uint8_t> Device::ReadWholeFile(std::string_view name, std::stri
 }
 
 const std::vector<std::uint8_t>& Device::ReadImageFile(std::string_view name,
-                                                     std::string_view place) {
+                                                       std::string_view place) {
   const std::filesystem::path path = dataDir_ / std::string(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) Fatal("File not found", place);
-  const std::int64_t modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  const std::int64_t modified =
+      std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
   auto it = imageCache_.find(name);
   if (it != imageCache_.end() && it->second.size == st.st_size && it->second.modified == modified &&
       it->second.inode == st.st_ino)
@@ -77,7 +78,8 @@ void Device::LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, b
   } else if (image.header.length > dest.size()) {
     Fatal("Sprite file too large for its slot", place);
   }
-  std::copy(image.data.begin(), image.data.end(), dest.begin() + static_cast<std::ptrdiff_t>(offset));
+  std::copy(image.data.begin(), image.data.end(),
+            dest.begin() + static_cast<std::ptrdiff_t>(offset));
   if (image.status == MemImageStatus::kShortData) Fatal("Bad file mode", place);
 }
 
@@ -97,7 +99,8 @@ void Device::LoadSprite(std::string_view name, SpriteSlot& slot) {
 std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_t count) {
   const std::string place = Quoted("INPUT #", name);
   const std::vector<std::uint8_t> file = ReadWholeFile(name, place);
-  auto values = ParseIntegers(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), count);
+  auto values = ParseIntegers(
+      std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), count);
   if (!values) Fatal("Input past end of file", place);
   return *values;
 }

@@ -12,7 +12,7 @@ struct Frame {
   static constexpr int kHeight = 200;
   static constexpr int kVisibleBytes = kWidth * kHeight;  // 64,000
   static constexpr int kTotalBytes = 65536;
-  static constexpr int kPaletteOffset = kVisibleBytes;    // where picture palettes land
+  static constexpr int kPaletteOffset = kVisibleBytes;  // where picture palettes land
 
   std::array<std::uint8_t, kTotalBytes> bytes{};
   Palette palette = DefaultPalette();

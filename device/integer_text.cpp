@@ -41,14 +41,16 @@ std::int16_t ItemValue(std::string_view item) {
 }  // namespace
 
 std::optional<std::vector<std::int16_t>> ParseIntegers(std::string_view bytes, std::size_t count) {
-  if (std::size_t eof = bytes.find('\x1a'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  if (std::size_t eof = bytes.find('\x1a'); eof != std::string_view::npos)
+    bytes = bytes.substr(0, eof);
   std::vector<std::int16_t> values;
   std::size_t pos = 0;
   while (values.size() < count) {
     while (pos < bytes.size() && bytes[pos] == ' ') ++pos;
     if (pos >= bytes.size()) return std::nullopt;
     const std::size_t start = pos;
-    while (pos < bytes.size() && bytes[pos] != ' ' && bytes[pos] != ',' && bytes[pos] != '\r') ++pos;
+    while (pos < bytes.size() && bytes[pos] != ' ' && bytes[pos] != ',' && bytes[pos] != '\r')
+      ++pos;
     values.push_back(ItemValue(bytes.substr(start, pos - start)));
     if (pos >= bytes.size()) continue;
     if (bytes[pos] == ' ') {

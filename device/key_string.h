@@ -5,7 +5,9 @@
 
 namespace zwerk::keys {
 
-inline std::string Extended(unsigned char scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+inline std::string Extended(unsigned char scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
 
 inline constexpr unsigned char kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 

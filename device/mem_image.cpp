@@ -38,7 +38,8 @@ void WriteMemImageFile(const std::filesystem::path& path, const MemImageHeader& 
   const std::vector<std::uint8_t> bytes = EncodeMemImage(header, data);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error(path.string() + ": " + std::strerror(errno));
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error(path.string() + ": write failed");
 }
@@ -66,7 +67,7 @@ std::vector<std::uint8_t> EncodePalettePicture(std::span<const std::uint8_t, 640
 }
 
 std::vector<std::uint8_t> EncodeSpriteFile(int width, int height,
-                                             std::span<const std::uint8_t> pixels) {
+                                           std::span<const std::uint8_t> pixels) {
   if (width <= 0 || height <= 0 || width * 8 > 0xFFFF ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     throw std::invalid_argument("sprite record: bad size");

@@ -48,6 +48,6 @@ std::vector<std::uint8_t> EncodePalettePicture(std::span<const std::uint8_t, 640
                                                std::span<const std::uint8_t, 768> palette);
 // A sprite file: its record is width*8, height, then w*h pixel bytes row by row.
 std::vector<std::uint8_t> EncodeSpriteFile(int width, int height,
-                                             std::span<const std::uint8_t> pixels);
+                                           std::span<const std::uint8_t> pixels);
 
 }  // namespace zwerk

@@ -7,7 +7,7 @@
 
 namespace zwerk::retrace {
 
-inline constexpr std::int64_t kRefreshMilliHz = 70086;  // 70.086 Hz
+inline constexpr std::int64_t kRefreshMilliHz = 70086;   // 70.086 Hz
 inline constexpr host::Nanos kRetraceInterval = 64'000;  // two of 449 scan lines
 
 // Start of refresh number k.
@@ -29,7 +29,9 @@ constexpr std::int64_t RefreshIndex(host::Nanos t) {
   return k;
 }
 
-constexpr bool InRetrace(host::Nanos t) { return t - RefreshStart(RefreshIndex(t)) < kRetraceInterval; }
+constexpr bool InRetrace(host::Nanos t) {
+  return t - RefreshStart(RefreshIndex(t)) < kRetraceInterval;
+}
 
 constexpr host::Nanos NextRefreshStart(host::Nanos t) { return RefreshStart(RefreshIndex(t) + 1); }
 

@@ -1,7 +1,8 @@
 // The slot table, the pose table and the two loaders.
+#include "assets/sprite_catalogue.h"
+
 #include <gtest/gtest.h>
 
-#include "assets/sprite_catalogue.h"
 #include "device/mem_image.h"
 #include "tests/support/test_support.h"
 
@@ -22,9 +23,9 @@ TEST(SpriteCatalogueTest, PoseTable) {
     const char* file;
   };
   const Case cases[] = {
-      {1, Pose::kStanding, 5, "KSTAND.PUT"},  {1, Pose::kShuv2, 13, "KSHUV2.PUT"},
-      {2, Pose::kFlip2, 18, "WFLIP2.PUT"},    {3, Pose::kOllie1, 24, "NOLL1.PUT"},
-      {4, Pose::kIndy, 37, "JINDY.PUT"},      {5, Pose::kImpossible, 47, "YIMPOSS.PUT"},
+      {1, Pose::kStanding, 5, "KSTAND.PUT"}, {1, Pose::kShuv2, 13, "KSHUV2.PUT"},
+      {2, Pose::kFlip2, 18, "WFLIP2.PUT"},   {3, Pose::kOllie1, 24, "NOLL1.PUT"},
+      {4, Pose::kIndy, 37, "JINDY.PUT"},     {5, Pose::kImpossible, 47, "YIMPOSS.PUT"},
       {5, Pose::kShuv2, 49, "YSHUV2.PUT"},
   };
   for (const Case& c : cases) {
@@ -36,7 +37,8 @@ TEST(SpriteCatalogueTest, PoseTable) {
 }
 
 TEST(SpriteCatalogueTest, PortraitsAndTheirDrawActions) {
-  const char* files[] = {"KSTAND.BSV", "WSTAND.BSV", "NSTAND.BSV", "JSTAND.BSV", "YSTAND.BSV", "MSTAND.BSV"};
+  const char* files[] = {"KSTAND.BSV", "WSTAND.BSV", "NSTAND.BSV",
+                         "JSTAND.BSV", "YSTAND.BSV", "MSTAND.BSV"};
   const int slots[] = {0, 1, 2, 3, 4, 51};
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(Character(k).portraitSlot, slots[k - 1]);
@@ -57,9 +59,9 @@ TEST(SpriteCatalogueTest, LoadOrderFollowsTheFileLists) {
   std::vector<std::pair<std::string, int>> got;
   for (const SpriteFile& f : obstacles) got.emplace_back(f.name, f.slot);
   const std::vector<std::pair<std::string, int>> expected = {
-      {"RAIL.SK8", 52},   {"TRASH.SK8", 54}, {"SMRAMP.SK8", 55}, {"BEER.SK8", 57},
-      {"SPIKE.SK8", 56},  {"GBLOCK.SK8", 58}, {"LGRAMP.SK8", 59}, {"CAR.SK8", 60},
-      {"SPILL.SK8", 61},  {"BRACK.SK8", 63}, {"BENCH.SK8", 53},  {"HYDRANT.SK8", 62},
+      {"RAIL.SK8", 52},  {"TRASH.SK8", 54},  {"SMRAMP.SK8", 55}, {"BEER.SK8", 57},
+      {"SPIKE.SK8", 56}, {"GBLOCK.SK8", 58}, {"LGRAMP.SK8", 59}, {"CAR.SK8", 60},
+      {"SPILL.SK8", 61}, {"BRACK.SK8", 63},  {"BENCH.SK8", 53},  {"HYDRANT.SK8", 62},
       {"COP.PUT", 64}};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(ObstacleAction(Obstacle::kSpike), DrawAction::kXor);
@@ -91,7 +93,8 @@ TEST(SpriteLoadersTest, AMissingOrOversizedFileStopsTheProgram) {
     const char* file;
     bool oversize;
   };
-  for (const Case c : {Case{"SPIKE.SK8", false}, Case{"MSTAND.PUT", false}, Case{"TRASH.SK8", true}}) {
+  for (const Case c :
+       {Case{"SPIKE.SK8", false}, Case{"MSTAND.PUT", false}, Case{"TRASH.SK8", true}}) {
     test::Rig rig;
     if (c.oversize) {
       rig.dir.Write(c.file, EncodeSpriteFile(30, 30, std::vector<std::uint8_t>(900, 1)));

@@ -1,8 +1,9 @@
 // Loading memory-image pictures and sprite files into the frame and slots.
+#include "device/mem_image.h"
+
 #include <gtest/gtest.h>
 
 #include "device/device.h"
-#include "device/mem_image.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk {
@@ -11,7 +12,9 @@ namespace {
 using test::ExitStatusOf;
 using test::Ms;
 
-std::vector<std::uint8_t> Filled(std::size_t n, std::uint8_t v) { return std::vector<std::uint8_t>(n, v); }
+std::vector<std::uint8_t> Filled(std::size_t n, std::uint8_t v) {
+  return std::vector<std::uint8_t>(n, v);
+}
 
 class MemImageTest : public ::testing::Test {
  protected:
@@ -26,7 +29,8 @@ class MemImageTest : public ::testing::Test {
 TEST_F(MemImageTest, PicturesWithAPaletteFillTheFrameAndThePaletteBytes) {
   auto pixels = Filled(64000, 12);
   std::vector<std::uint8_t> palette(768);
-  for (int i = 0; i < 768; ++i) palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 61);
+  for (int i = 0; i < 768; ++i)
+    palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 61);
   const auto file = EncodePalettePicture(std::span<const std::uint8_t, 64000>(pixels.data(), 64000),
                                          std::span<const std::uint8_t, 768>(palette.data(), 768));
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 7),
@@ -43,7 +47,8 @@ TEST_F(MemImageTest, PicturesWithAPaletteFillTheFrameAndThePaletteBytes) {
 
   // A plain picture afterwards keeps the palette and the unseen bytes.
   auto plain = Filled(64000, 7);
-  dir.Write("bg._dt", EncodePlainPicture(std::span<const std::uint8_t, 64000>(plain.data(), 64000)));
+  dir.Write("bg._dt",
+            EncodePlainPicture(std::span<const std::uint8_t, 64000>(plain.data(), 64000)));
   device.LoadPicture("bg._dt");
   EXPECT_EQ(Byte(100), 7);
   EXPECT_EQ(Byte(64767), 767 % 61);
@@ -70,8 +75,12 @@ TEST_F(MemImageTest, BadFilesAreFatal) {
   auto header = EncodeMemImage({0xA000, 0, 10}, Filled(10, 4));
   const Case cases[] = {
       {"short header", {0xFD, 0, 0xA0, 0, 0, 10}, "Bad file mode", 0},
-      {"wrong magic", {0xFE, 0, 0xA0, 0, 0, 10, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, "Bad file mode", 0},
-      {"cut short", std::vector<std::uint8_t>(header.begin(), header.begin() + 7 + 6), "Bad file mode", 6},
+      {"wrong magic",
+       {0xFE, 0, 0xA0, 0, 0, 10, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+       "Bad file mode",
+       0},
+      {"cut short", std::vector<std::uint8_t>(header.begin(), header.begin() + 7 + 6),
+       "Bad file mode", 6},
   };
   for (const Case& c : cases) {
     test::TempDir d;

@@ -46,7 +46,8 @@ TEST_F(ScreenTest, ScoreLabelAndNumberFollowThePrintZones) {
   device.PrintToNextZone("SCORE:");
   device.PrintNumberLine(450);
   EXPECT_EQ(CellText(device.frame(), 5, 3, 6), "SCORE:");
-  for (int column : {9, 10, 11, 12, 13, 14, 15, 19}) EXPECT_TRUE(CellIsBlankBox(5, column)) << column;
+  for (int column : {9, 10, 11, 12, 13, 14, 15, 19})
+    EXPECT_TRUE(CellIsBlankBox(5, column)) << column;
   EXPECT_EQ(CellText(device.frame(), 5, 16, 3), "450");
   EXPECT_EQ(device.frame().At(8 * 19, 8 * 4), 44) << "column 20 keeps the picture";
   EXPECT_EQ(device.textRow(), 6);
@@ -190,7 +191,8 @@ TEST_F(ScreenTest, DisplayModeChangesResetOnlyWhenTheModeChanges) {
 
 TEST_F(ScreenTest, PaletteComesFromFrameBytesAfterTheVisiblePicture) {
   auto& bytes = device.mutableFrame().bytes;
-  for (int i = 0; i < 768; ++i) bytes[static_cast<std::size_t>(64000 + i)] = static_cast<std::uint8_t>(i * 7);
+  for (int i = 0; i < 768; ++i)
+    bytes[static_cast<std::size_t>(64000 + i)] = static_cast<std::uint8_t>(i * 7);
   device.SetPaletteFromFrame();
   EXPECT_EQ(device.frame().palette[0], (Rgb6{0, 7, 14}));
   EXPECT_EQ(device.frame().palette[255].b, (767 * 7 % 256) & 63) << "only the low 6 bits count";
@@ -204,11 +206,11 @@ TEST(DefaultPaletteTest, FollowsTheModeRule) {
     Rgb6 colour;
   };
   const Case cases[] = {
-      {0, {0, 0, 0}},     {2, {0, 42, 0}},    {6, {42, 21, 0}},  {9, {21, 21, 63}},
-      {15, {63, 63, 63}}, {16, {0, 0, 0}},    {23, {24, 24, 24}}, {31, {63, 63, 63}},
-      {32, {0, 0, 63}},   {36, {63, 0, 63}},  {40, {63, 0, 0}},  {44, {63, 63, 0}},
-      {48, {0, 63, 0}},   {52, {0, 63, 63}},  {55, {0, 16, 63}}, {56, {31, 31, 63}},
-      {104, {0, 0, 28}},  {176, {0, 0, 16}},  {247, {11, 12, 16}}, {248, {0, 0, 0}},
+      {0, {0, 0, 0}},     {2, {0, 42, 0}},   {6, {42, 21, 0}},    {9, {21, 21, 63}},
+      {15, {63, 63, 63}}, {16, {0, 0, 0}},   {23, {24, 24, 24}},  {31, {63, 63, 63}},
+      {32, {0, 0, 63}},   {36, {63, 0, 63}}, {40, {63, 0, 0}},    {44, {63, 63, 0}},
+      {48, {0, 63, 0}},   {52, {0, 63, 63}}, {55, {0, 16, 63}},   {56, {31, 31, 63}},
+      {104, {0, 0, 28}},  {176, {0, 0, 16}}, {247, {11, 12, 16}}, {248, {0, 0, 0}},
       {255, {0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(p[static_cast<std::size_t>(c.index)], c.colour) << c.index;

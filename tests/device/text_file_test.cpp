@@ -1,7 +1,6 @@
 // The integer text form, the item rules and the file services around them.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "device/device.h"
 #include "device/integer_text.h"
@@ -49,10 +48,10 @@ TEST(IntegerTextTest, ItemRules) {
       {"1 2 3 4\r\n", 5, std::nullopt},
       {"", 1, std::nullopt},
       {"    ", 1, std::nullopt},
-      {"\r\n\r\n", 2, V{0, 0}},          // an empty line is an empty item: 0
-      {"3 , 4", 2, V{3, 4}},             // spaces then one comma separate
+      {"\r\n\r\n", 2, V{0, 0}},  // an empty line is an empty item: 0
+      {"3 , 4", 2, V{3, 4}},     // spaces then one comma separate
       {"8\r\n9\r\n", 2, V{8, 9}},
-      {"1 \x1a 2", 2, std::nullopt},     // byte 26 ends the file
+      {"1 \x1a 2", 2, std::nullopt},  // byte 26 ends the file
       {"1 2 3 4 5 6 7", 5, V{1, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseIntegers(c.file, c.count), c.expected) << c.file;

@@ -1,7 +1,6 @@
 // Start-up, the top-level loop and its two ways out.
-#include <pthread.h>
-
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include "device/key_string.h"
 #include "shell/start_up.h"

@@ -1,11 +1,12 @@
 #include "tests/support/test_support.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "assets/sprite_catalogue.h"
 #include "device/font8x8.h"
@@ -48,7 +49,7 @@ std::string TempDir::Read(std::string_view name) const {
 bool TempDir::Exists(std::string_view name) const { return fs::exists(path_ / std::string(name)); }
 
 namespace {
-constexpr const char* kPlainPictures[] = {"mm._dt", "cs._dt", "bg._dt", "pa._dt",
+constexpr const char* kPlainPictures[] = {"mm._dt", "cs._dt", "bg._dt",  "pa._dt",
                                           "el._dt", "ta._dt", "shop._dt"};
 constexpr const char* kPalettePictures[] = {"qel._dt", "vy._dt", "zwrkl._dt", "endl._dt"};
 }  // namespace
@@ -81,7 +82,8 @@ void WriteFixtureData(const TempDir& dir) {
   }
   auto writeSprites = [&](const std::vector<SpriteFile>& files) {
     for (const SpriteFile& f : files) {
-      std::vector<std::uint8_t> px(kFixtureSpriteSize * kFixtureSpriteSize, FixtureSpriteColour(f.slot));
+      std::vector<std::uint8_t> px(kFixtureSpriteSize * kFixtureSpriteSize,
+                                   FixtureSpriteColour(f.slot));
       dir.Write(f.name, EncodeSpriteFile(kFixtureSpriteSize, kFixtureSpriteSize, px));
     }
   };
@@ -104,7 +106,8 @@ Rig::Rig(bool realData) : device(host, dir.path()), game(device) {
     if (real.empty() || !fs::exists(real / "bg._dt"))
       throw std::runtime_error("generated data folder not found (ZWERK_DATA_DIR)");
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+      if (entry.is_regular_file())
+        fs::copy_file(entry.path(), dir.path() / entry.path().filename());
   } else {
     WriteFixtureData(dir);
   }

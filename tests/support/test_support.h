@@ -34,7 +34,9 @@ class TempDir {
 constexpr host::Nanos Ms(std::int64_t ms) { return ms * 1'000'000; }
 
 // The colour every pixel of fixture sprite `slot` has: tells drawn slots apart.
-constexpr std::uint8_t FixtureSpriteColour(int slot) { return static_cast<std::uint8_t>(100 + slot); }
+constexpr std::uint8_t FixtureSpriteColour(int slot) {
+  return static_cast<std::uint8_t>(100 + slot);
+}
 // The flat colour of fixture picture `name` (plain pictures) — distinct per name.
 std::uint8_t FixturePictureColour(std::string_view name);
 inline constexpr int kFixtureSpriteSize = 4;
@@ -49,7 +51,9 @@ void WriteFixtureData(const TempDir& dir);
 struct Rig {
   explicit Rig(bool realData = false);
 
-  void Press(std::int64_t atMs, std::string keyString) { host.Press(Ms(atMs), std::move(keyString)); }
+  void Press(std::int64_t atMs, std::string keyString) {
+    host.Press(Ms(atMs), std::move(keyString));
+  }
   // Sizes the slots and loads every sprite, as start-up does.
   void LoadSprites();
 
