@@ -96,8 +96,11 @@ void WriteFixtureData(const TempDir& dir) {
 }
 
 fs::path RealDataDir() {
-  const char* env = std::getenv("ZWERK_DATA_DIR");
-  return env ? fs::path(env) : fs::path();
+  if (const char* env = std::getenv("ZWERK_DATA_DIR"); env && *env) return fs::path(env);
+  // Run by hand: the suites live in <build>/tests, the data in <build>/data.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path().parent_path() / "data";
 }
 
 Rig::Rig(bool realData) : device(host, dir.path()), game(device) {
