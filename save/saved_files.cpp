@@ -6,8 +6,10 @@ namespace zwerk {
 
 void ReadUnlockFlags(Device& device, GameState& state) {
   const auto values = device.ReadIntegers(kUnlockFileName, 2);
-  state.monkUnlocked = values[0] != 0 ? 1 : 0;
-  state.yoxelUnlocked = values[1] != 0 ? 1 : 0;
+  // Kept as read, so a rewrite gives the file back its own values; the select
+  // screen counts any value but 0 as set.
+  state.monkUnlocked = values[0];
+  state.yoxelUnlocked = values[1];
 }
 
 void WriteUnlockFlags(Device& device, const GameState& state) {

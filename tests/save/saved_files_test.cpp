@@ -82,13 +82,13 @@ TEST_F(SavedFilesTest, OtherLayoutsReadByTheItemRules) {
   }
 }
 
-TEST_F(SavedFilesTest, HandEditedFlagsCountAsSetWhenNotZero) {
+TEST_F(SavedFilesTest, HandEditedFlagsAreReadAsTheyStand) {
   struct Case {
     std::string file;
     std::int16_t monk, yoxel;
   };
   const Case cases[] = {
-      {"0 0", 0, 0}, {"2 0", 1, 0}, {"0 -1", 0, 1}, {"7,9", 1, 1}, {"1\r\n-3", 1, 1},
+      {"0 0", 0, 0}, {"2 0", 2, 0}, {"0 -1", 0, -1}, {"7,9", 7, 9}, {"1\r\n-3", 1, -3},
   };
   for (const Case& c : cases) {
     rig.dir.Write(kUnlockFileName, c.file);

@@ -116,6 +116,7 @@ TEST_F(MainMenuTest, UnlockKeySetsTheYoxelAndKeepsTheOtherFlag) {
   const Case cases[] = {
       {"0 0\r\n", 0, " 0 " + gap + " 1 \r\n"},
       {"1,0", 1, " 1 " + gap + " 1 \r\n"},
+      {"2 0", 2, " 2 " + gap + " 1 \r\n"},  // the other flag stays as the file held it
       {" 1 " + gap + " 1 \r\n", 1, " 1 " + gap + " 1 \r\n"},  // already unlocked: written again
   };
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@ void PassTheIntro(test::Rig& rig) {
 
 TEST(StartUpTest, SetsTheDefaultsAfterTheIntro) {
   test::Rig rig;
+  rig.dir.Write("state._dt", " 1             1 \r\n");  // not read at start-up
   PassTheIntro(rig);
   StartUp(rig.game);
   const GameState& s = rig.game.state;
@@ -68,12 +69,14 @@ TEST(TopLevelTest, ManyGamesInARowKeepTheStackBounded) {
   test::Rig rig;
   PassTheIntro(rig);
   constexpr int kGames = 1500;
-  // Each game: play entry, take the character, take the speed, then Esc in
-  // the first frame back to the main menu.
+  // Every other game: play entry, take the character, take the speed, then
+  // Esc in the first frame back to the main menu; in between, Esc straight
+  // from the select screen.
   std::int64_t t = 4000;
   for (int i = 0; i < kGames; ++i) {
     for (const std::string& key : {keys::kEnter, keys::kEnter, keys::kEnter, keys::kEsc})
       rig.Press(t += 100, key);
+    for (const std::string& key : {keys::kEnter, keys::kEsc}) rig.Press(t += 100, key);
   }
   rig.host.StopAt(Ms(t + 1000));
 

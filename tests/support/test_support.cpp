@@ -104,6 +104,8 @@ fs::path RealDataDir() {
 }
 
 Rig::Rig(bool realData) : device(host, dir.path()), game(device) {
+  // A screen that waits for a key no script gives ends the test, not hangs it.
+  host.StopAt(Ms(kRigTimeLimitMs));
   if (realData) {
     const fs::path real = RealDataDir();
     if (real.empty() || !fs::exists(real / "bg._dt"))

@@ -46,6 +46,9 @@ inline constexpr int kFixtureSpriteSize = 4;
 // files (two zeros, five zeros).
 void WriteFixtureData(const TempDir& dir);
 
+// Virtual time after which a rig's program is stopped (HeadlessHost::kStoppedStatus).
+inline constexpr std::int64_t kRigTimeLimitMs = 3'600'000;
+
 // A device and game record on the headless host, in a folder of fixture data
 // (or of the real generated data with `realData`).
 struct Rig {
