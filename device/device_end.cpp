@@ -11,7 +11,7 @@ void Device::Fatal(std::string_view message, std::string_view place) {
   std::cerr << "zwerk-day: " << text << '\n';
   EndLine();
   PrintLine(text);
-  PrintLine("Hit any key to return to system");
+  PrintItem("Hit any key to return to system");
   // A short pause so a key already on its way does not dismiss the message.
   const host::Nanos until = host_.Now() + 500'000'000;
   while (host_.Now() < until) {

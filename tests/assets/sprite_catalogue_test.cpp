@@ -55,6 +55,25 @@ TEST(SpriteCatalogueTest, LoadOrderFollowsTheFileLists) {
   EXPECT_EQ(skaters[50].name, "MSTAND.BSV");
   EXPECT_EQ(skaters[51].name, "MSTAND.PUT");
 
+  // The whole skater list, spelled out from the naming rule.
+  std::vector<std::pair<std::string, int>> expectedSkaters = {{"KSTAND.BSV", 0},
+                                                              {"WSTAND.BSV", 1},
+                                                              {"NSTAND.BSV", 2},
+                                                              {"JSTAND.BSV", 3},
+                                                              {"YSTAND.BSV", 4}};
+  const std::string letters = "KWNJY";
+  const char* words[] = {"STAND", "OLL1",   "OLL2",  "FLIP1", "FLIP2",
+                         "INDY",  "IMPOSS", "SHUV1", "SHUV2"};
+  for (int k = 0; k < 5; ++k)
+    for (int p = 0; p < 9; ++p)
+      expectedSkaters.emplace_back(
+          letters[static_cast<std::size_t>(k)] + std::string(words[p]) + ".PUT", 5 + 9 * k + p);
+  expectedSkaters.emplace_back("MSTAND.BSV", 51);
+  expectedSkaters.emplace_back("MSTAND.PUT", 50);
+  std::vector<std::pair<std::string, int>> gotSkaters;
+  for (const SpriteFile& f : skaters) gotSkaters.emplace_back(f.name, f.slot);
+  EXPECT_EQ(gotSkaters, expectedSkaters);
+
   const auto& obstacles = ObstacleSpriteFiles();
   std::vector<std::pair<std::string, int>> got;
   for (const SpriteFile& f : obstacles) got.emplace_back(f.name, f.slot);

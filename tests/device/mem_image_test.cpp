@@ -122,6 +122,7 @@ TEST_F(MemImageTest, HeaderPlacedLoadsMayOnlyWriteTheFrame) {
     d.Write("vy._dt", EncodeMemImage({c.segment, c.address, c.length}, Filled(c.length, 9)));
     dev.mutableFrame().bytes.fill(50);
     EXPECT_EQ(ExitStatusOf([&] { dev.LoadPictureWithPalette("vy._dt"); }), 255) << c.segment;
+    EXPECT_EQ(dev.frame().bytes[0], 50) << "nothing lands at the frame start instead";
     EXPECT_EQ(dev.frame().bytes[65535], 50);
   }
 }

@@ -170,6 +170,22 @@ TEST_F(ScreenTest, SpriteMustLieWhollyInsideTheFrame) {
   }
 }
 
+TEST_F(ScreenTest, ClearBlanksOnlyTheVisibleFrameAndHomesTheCursor) {
+  FillVisible(44);
+  device.mutableFrame().bytes[64000] = 77;
+  device.mutableFrame().palette[3] = {1, 2, 3};
+  device.SetTextColour(2);
+  device.SetTextCursor(7, 7);
+  device.ClearScreen();
+  EXPECT_EQ(device.frame().At(0, 0), 0);
+  EXPECT_EQ(device.frame().At(319, 199), 0);
+  EXPECT_EQ(device.frame().bytes[64000], 77);
+  EXPECT_EQ(device.frame().palette[3], (Rgb6{1, 2, 3}));
+  EXPECT_EQ(device.textColour(), 2);
+  EXPECT_EQ(device.textRow(), 1);
+  EXPECT_EQ(device.textColumn(), 1);
+}
+
 TEST_F(ScreenTest, DisplayModeChangesResetOnlyWhenTheModeChanges) {
   FillVisible(44);
   device.mutableFrame().palette[3] = {1, 2, 3};

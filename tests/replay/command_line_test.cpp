@@ -19,6 +19,7 @@ TEST(ReplayCommandLine, BadArgumentsEndWithStatusTwo) {
       {"--until"},
       {"--until", "12x"},
       {"--until", "-5"},
+      {"--until", "3000000000001"},  // past what 64-bit nanoseconds hold safely
       {"--shot", "100"},
       {"--shot", "abc:x.png"},
       {"--text", "1.5"},
@@ -48,6 +49,15 @@ TEST(ReplayCommandLine, BadKeyScriptLinesNameTheirLine) {
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_NE(run.err.find("line 5"), std::string::npos) << bad << ": " << run.err;
   }
+
+  // Delays that each pass but add up past the clock's range.
+  std::string tooLong;
+  for (int i = 0; i < 3001; ++i) tooLong += "1000000000 Up\n";
+  dir.Write("long.keys", tooLong);
+  const RunResult run = RunProgram(ReplayProgram(), {"--data", dir.path().string(), "--keys",
+                                                     (dir.path() / "long.keys").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("line 3001"), std::string::npos) << run.err;
 }
 
 // Every key name, comments, blank lines and a CR LF line end are read; the

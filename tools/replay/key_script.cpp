@@ -23,8 +23,10 @@ constexpr std::pair<std::string_view, unsigned char> kScanCodeKeys[] = {
 };
 
 constexpr std::string_view kBlanks = " \t";
-// A delay this long is no script anyone means; the cap keeps sums far from overflow.
+// A delay this long is no script anyone means.
 constexpr std::int64_t kMaxDelayMs = 1'000'000'000;
+// The script's last press must stay well inside 64-bit nanoseconds (about 100 years).
+constexpr host::Nanos kMaxPressAt = 3'000'000'000'000'000'000;
 
 }  // namespace
 
@@ -71,6 +73,8 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
     std::optional<std::string> keyString = KeyStringOf(name);
     if (!keyString) throw KeyScriptError(number, "unknown key \"" + std::string(name) + "\"");
 
+    if (delayMs * 1'000'000 > kMaxPressAt - at)
+      throw KeyScriptError(number, "the presses add up to more than 100 years");
     at += delayMs * 1'000'000;
     script.push_back({at, host::KeyEvent{std::move(*keyString)}});
   }

@@ -10,8 +10,8 @@ namespace zwerk::replay {
 
 namespace {
 
-// Keeps every time in nanoseconds well inside 64 bits.
-constexpr std::int64_t kMaxMs = 1000LL * 365 * 24 * 3600 * 1000;
+// About 100 years: every time in nanoseconds stays inside 64 bits.
+constexpr std::int64_t kMaxMs = 3'000'000'000'000;
 
 std::string Fixed(double value, int decimals) {
   std::ostringstream out;
