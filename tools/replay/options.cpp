@@ -121,8 +121,10 @@ game waits or polls:
     returns at once during the first )"
       << retrace::kRetraceInterval / 1000 << R"( us of a refresh (the retrace
     interval) and otherwise jumps to the start of the next refresh;
-  - timed waits and waits for a key jump straight to their end or to the next
-    scripted key.
+  - a timed wait jumps to its end or to the next scripted key;
+  - from the third empty poll in a row with no wait between, a poll also rests
+    until the next scripted key or the start of the next refresh, whichever
+    comes first, so a menu waiting for a key moves on a refresh at a time.
 A key pressed at time T is taken by the first poll that ends at or after T.
 
 Exit status: the game's own (0 after the exit screen, 255 after a fatal error),
