@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <set>
@@ -109,20 +110,65 @@ TEST(Font8x8, EveryPrintableAsciiGlyphButSpaceHasPixels) {
     EXPECT_FALSE(Blank(static_cast<std::uint8_t>(code))) << "code " << code;
 }
 
-TEST(Font8x8, LettersAndDigitsAreAllDifferent) {
-  std::string chars;
-  for (char c = 'A'; c <= 'Z'; ++c) chars += c;
-  for (char c = 'a'; c <= 'z'; ++c) chars += c;
-  for (char c = '0'; c <= '9'; ++c) chars += c;
-  std::set<Glyph> seen;
-  for (char c : chars)
-    EXPECT_TRUE(seen.insert(Font8x8()[static_cast<std::uint8_t>(c)]).second) << c;
-}
-
-TEST(Font8x8, LettersAndDigitsLeaveTheRightColumnBlankSoTextDoesNotRunTogether) {
+TEST(Font8x8, LettersAndDigitsKeepTheOuterColumnsDarkSoTextDoesNotRunTogether) {
+  // Only the four widest letters may use column 0; column 7 is always the gap.
+  const std::string wide = "MWmw";
   for (int code = 33; code < 127; ++code) {
     if (!std::isalnum(code)) continue;
-    EXPECT_EQ(RightEdge(static_cast<std::uint8_t>(code)), 0) << static_cast<char>(code);
+    const auto c = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(RightEdge(c), 0) << static_cast<char>(code);
+    if (wide.find(static_cast<char>(code)) == std::string::npos) {
+      EXPECT_EQ(LeftEdge(c), 0) << static_cast<char>(code);
+    }
+  }
+}
+
+// Which rows of a glyph hold any ink, as a bit set (bit y for row y).
+int InkedRows(std::uint8_t code) {
+  int rows = 0;
+  for (int y = 0; y < 8; ++y) rows |= (Font8x8()[code][y] != 0) << y;
+  return rows;
+}
+
+TEST(Font8x8, CapitalsAndDigitsStandSixRowsTallOnRowsOneToSix) {
+  std::string chars;
+  for (char c = 'A'; c <= 'Z'; ++c) chars += c;
+  for (char c = '0'; c <= '9'; ++c) chars += c;
+  for (char c : chars) {
+    const int rows = InkedRows(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(rows & 0b1000'0001, 0) << c << ": rows 0 and 7 stay dark";
+    EXPECT_EQ(rows & 0b0100'0010, 0b0100'0010) << c << ": reaches the cap line and the baseline";
+  }
+}
+
+TEST(Font8x8, LowerCaseSitsOnTheXHeightWithAscendersFromRowOne) {
+  const struct {
+    const char* letters;
+    int top;  // first inked row
+  } cases[] = {
+      {"acegmnopqrsuvwxyz", 3},  // x-height only
+      {"bdfhklt", 1},            // ascenders
+      {"ij", 1},                 // dots
+  };
+  for (const auto& c : cases)
+    for (const char* p = c.letters; *p; ++p) {
+      const int rows = InkedRows(static_cast<std::uint8_t>(*p));
+      EXPECT_EQ(rows & ((1 << c.top) - 1), 0) << *p << " starts below row " << c.top;
+      EXPECT_NE(rows & (1 << c.top), 0) << *p << " starts on row " << c.top;
+      EXPECT_NE(rows & (1 << 6), 0) << *p << " stands on the baseline";
+    }
+}
+
+TEST(Font8x8, LookAlikePairsDifferInAtLeastFourPixels) {
+  // Dim green text on black blurs one-pixel differences: a slashed zero, a
+  // flat-topped five and so on must stand out by more than a stray dot.
+  const char* pairs[] = {"O0", "Il", "l1", "I1", "|l", "S5", "B8", "Z2", "G6", "DO", "HN", "UV"};
+  for (const char* pair : pairs) {
+    const Glyph& a = Font8x8()[static_cast<std::uint8_t>(pair[0])];
+    const Glyph& b = Font8x8()[static_cast<std::uint8_t>(pair[1])];
+    int differing = 0;
+    for (int y = 0; y < 8; ++y) differing += std::popcount(static_cast<unsigned>(a[y] ^ b[y]));
+    EXPECT_GE(differing, 4) << pair;
   }
 }
 
@@ -136,15 +182,31 @@ TEST(Font8x8, OnlyGjpqyDescendIntoTheBottomRow) {
 }
 
 TEST(Font8x8, ArrowPairsAreMirrorImagesWithinTheLetterBox) {
-  // Glyphs of the game's cursor and help arrows keep to columns 0-6 and rows 0-6.
+  // The game's cursor and help arrows keep to the letters' box, columns and
+  // rows 1-6, so they line up with the text beside them.
   const std::uint8_t right = Code("►"), left = Code("◄"), up = Code("↑"), down = Code("↓");
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 7; ++x) {
-      EXPECT_EQ(Lit(right, x, y), Lit(left, 6 - x, y)) << x << "," << y;
-      EXPECT_EQ(Lit(up, x, y), Lit(down, x, 6 - y)) << x << "," << y;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(Lit(right, x, y), Lit(left, 7 - x, y)) << x << "," << y;
+      EXPECT_EQ(Lit(up, x, y), Lit(down, x, 7 - y)) << x << "," << y;
+      const bool outside = x == 0 || x == 7 || y == 0 || y == 7;
+      if (outside) {
+        EXPECT_FALSE(Lit(right, x, y) || Lit(up, x, y)) << x << "," << y;
+      }
     }
   EXPECT_FALSE(Blank(right));
   EXPECT_FALSE(Blank(up));
+}
+
+TEST(Font8x8, NoTwoCodesShareAPicture) {
+  // Text is read back off the screen by matching cells against the font, so
+  // every inked glyph must name one code only.
+  std::set<Glyph> seen;
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    if (Blank(c)) continue;
+    EXPECT_TRUE(seen.insert(Font8x8()[c]).second) << "code " << code;
+  }
 }
 
 TEST(Font8x8, DoubleLinePanelCharactersJoinCellToCell) {
