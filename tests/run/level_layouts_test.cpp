@@ -24,89 +24,91 @@ using layout::StepKind;
 struct MetAt {
   int level, screen, step;
   const char* kind;
+  const char* guard;      // the condition besides x: "y = 145", "y > 125", "ollieActive = 0"
+  const char* effect;     // "Bail", "y := 126", "y := 145, +100", "+50"
   const char* positions;  // "a..b" for every odd x from a to b, or "a, b, c"
 };
 
 // Written from the level designer's tables, step numbers counting draw steps.
 // clang-format off
 const MetAt kMetAt[] = {
-    {1, 1, 2, "bail", "169"},
-    {1, 1, 3, "ride", "171..219"},
-    {1, 1, 4, "landing", "221..269"},
-    {1, 2, 2, "bail", "69"},
-    {1, 2, 3, "ride", "71..193"},
-    {1, 2, 4, "landing", "195, 197"},
-    {1, 3, 3, "ride", "71..89"},
-    {1, 3, 4, "ride", "91..223"},
-    {1, 3, 5, "landing", "223, 225, 227"},
-    {1, 4, 2, "bail", "91..129"},
-    {1, 5, 2, "bail", "91..123"},
-    {1, 5, 4, "bail", "169"},
-    {1, 5, 5, "ride", "171..269"},
-    {2, 1, 2, "bail", "169"},
-    {2, 1, 3, "ride", "171..219"},
-    {2, 1, 4, "landing", "221..269"},
-    {2, 1, 6, "bail", "91..129"},
-    {2, 1, 7, "bonus", "199, 201"},
-    {2, 2, 2, "bail", "91..129"},
-    {2, 2, 3, "bonus", "199, 201"},
-    {2, 2, 5, "bonus", "229, 231"},
-    {2, 2, 6, "bail", "191..223"},
-    {2, 3, 2, "ride", "71..89"},
-    {2, 3, 3, "ride", "91..99"},
-    {2, 3, 4, "landing", "101..129"},
-    {2, 3, 6, "bonus", "229"},
-    {2, 3, 7, "bail", "191..223"},
-    {2, 4, 3, "ride", "71..79"},
-    {2, 4, 4, "ride", "81..179"},
-    {2, 4, 5, "landing", "231"},
-    {2, 5, 3, "ride", "71..79"},
-    {2, 5, 4, "ride", "81..229"},
-    {2, 5, 5, "landing", "231"},
-    {3, 1, 2, "bail", "91..123"},
-    {3, 1, 4, "bonus", "231"},
-    {3, 1, 5, "bail", "191..223"},
-    {3, 2, 2, "bail", "71"},
-    {3, 2, 3, "ride", "71..199"},
-    {3, 2, 4, "landing", "201"},
-    {3, 2, 6, "bail", "221..259"},
-    {3, 2, 7, "bonus", "261"},
-    {3, 3, 2, "bail", "71..109"},
-    {3, 3, 4, "bail", "143"},
-    {3, 3, 5, "ride", "143..269"},
-    {3, 4, 2, "bail", "121..149"},
-    {3, 4, 3, "bonus", "151"},
-    {3, 5, 3, "ride", "81..99"},
-    {3, 5, 4, "ride", "101..249"},
-    {3, 5, 5, "landing", "251"},
-    {4, 1, 2, "bail", "71..109"},
-    {4, 1, 4, "bail", "143"},
-    {4, 1, 5, "ride", "143..269"},
-    {4, 2, 2, "bail", "71"},
-    {4, 2, 3, "ride", "71..199"},
-    {4, 2, 4, "landing", "201, 203"},
-    {4, 3, 2, "bail", "51"},
-    {4, 3, 3, "ride", "51..269"},
-    {4, 4, 3, "bail", "101..109"},
-    {4, 4, 4, "bail", "171, 173"},
-    {4, 4, 5, "ride", "171..269"},
-    {4, 5, 3, "bail", "21"},
-    {4, 5, 4, "ride", "21..149"},
-    {4, 5, 5, "drop", "151, 153"},
-    {4, 5, 6, "bail", "191, 193"},
-    {4, 5, 7, "ride", "191..269"},
-    {5, 1, 2, "bonus", "231"},
-    {5, 1, 3, "bail", "191..223"},
-    {5, 1, 5, "bail", "71"},
-    {5, 1, 6, "ride", "71..199"},
-    {5, 1, 7, "landing", "201"},
-    {5, 2, 2, "bail", "191..229"},
-    {5, 3, 2, "bail", "69"},
-    {5, 3, 3, "ride", "71..193"},
-    {5, 3, 4, "landing", "195, 197"},
-    {5, 4, 3, "ride", "71..79"},
-    {5, 4, 4, "ride", "81..179"},
-    {5, 4, 5, "landing", "231"},
+    {1, 1, 2, "bail", "y = 145", "Bail", "169"},
+    {1, 1, 3, "ride", "", "y := 126", "171..219"},
+    {1, 1, 4, "landing", "", "y := 145, +100", "221..269"},
+    {1, 2, 2, "bail", "y = 145", "Bail", "69"},
+    {1, 2, 3, "ride", "", "y := 126", "71..193"},
+    {1, 2, 4, "landing", "", "y := 145, +150", "195, 197"},
+    {1, 3, 3, "ride", "", "y := 136", "71..89"},
+    {1, 3, 4, "ride", "", "y := 126", "91..223"},
+    {1, 3, 5, "landing", "", "y := 145, +100", "223, 225, 227"},
+    {1, 4, 2, "bail", "y = 145", "Bail", "91..129"},
+    {1, 5, 2, "bail", "y = 145", "Bail", "91..123"},
+    {1, 5, 4, "bail", "y = 145", "Bail", "169"},
+    {1, 5, 5, "ride", "", "y := 126", "171..269"},
+    {2, 1, 2, "bail", "y = 145", "Bail", "169"},
+    {2, 1, 3, "ride", "", "y := 126", "171..219"},
+    {2, 1, 4, "landing", "", "y := 145, +100", "221..269"},
+    {2, 1, 6, "bail", "y = 145", "Bail", "91..129"},
+    {2, 1, 7, "bonus", "", "+100", "199, 201"},
+    {2, 2, 2, "bail", "y = 145", "Bail", "91..129"},
+    {2, 2, 3, "bonus", "", "+100", "199, 201"},
+    {2, 2, 5, "bonus", "", "+100", "229, 231"},
+    {2, 2, 6, "bail", "y = 145", "Bail", "191..223"},
+    {2, 3, 2, "ride", "", "y := 136", "71..89"},
+    {2, 3, 3, "ride", "", "y := 126", "91..99"},
+    {2, 3, 4, "landing", "ollieActive = 0", "y := 145, +100", "101..129"},
+    {2, 3, 6, "bonus", "", "+100", "229"},
+    {2, 3, 7, "bail", "y = 145", "Bail", "191..223"},
+    {2, 4, 3, "ride", "", "y := 136", "71..79"},
+    {2, 4, 4, "ride", "", "y := 126", "81..179"},
+    {2, 4, 5, "landing", "", "y := 145, +200", "231"},
+    {2, 5, 3, "ride", "", "y := 126", "71..79"},
+    {2, 5, 4, "ride", "", "y := 116", "81..229"},
+    {2, 5, 5, "landing", "", "y := 145, +300", "231"},
+    {3, 1, 2, "bail", "y = 145", "Bail", "91..123"},
+    {3, 1, 4, "bonus", "", "+100", "231"},
+    {3, 1, 5, "bail", "y = 145", "Bail", "191..223"},
+    {3, 2, 2, "bail", "y = 145", "Bail", "71"},
+    {3, 2, 3, "ride", "", "y := 126", "71..199"},
+    {3, 2, 4, "landing", "", "y := 145, +125", "201"},
+    {3, 2, 6, "bail", "y = 145", "Bail", "221..259"},
+    {3, 2, 7, "bonus", "", "+50", "261"},
+    {3, 3, 2, "bail", "y = 145", "Bail", "71..109"},
+    {3, 3, 4, "bail", "y = 145", "Bail", "143"},
+    {3, 3, 5, "ride", "", "y := 126", "143..269"},
+    {3, 4, 2, "bail", "y = 145", "Bail", "121..149"},
+    {3, 4, 3, "bonus", "", "+50", "151"},
+    {3, 5, 3, "ride", "", "y := 136", "81..99"},
+    {3, 5, 4, "ride", "", "y := 126", "101..249"},
+    {3, 5, 5, "landing", "", "y := 145, +130", "251"},
+    {4, 1, 2, "bail", "y = 145", "Bail", "71..109"},
+    {4, 1, 4, "bail", "y = 145", "Bail", "143"},
+    {4, 1, 5, "ride", "", "y := 126", "143..269"},
+    {4, 2, 2, "bail", "y > 125", "Bail", "71"},
+    {4, 2, 3, "ride", "", "y := 116", "71..199"},
+    {4, 2, 4, "landing", "", "y := 145, +300", "201, 203"},
+    {4, 3, 2, "bail", "y = 145", "Bail", "51"},
+    {4, 3, 3, "ride", "", "y := 126", "51..269"},
+    {4, 4, 3, "bail", "y = 145", "Bail", "101..109"},
+    {4, 4, 4, "bail", "y = 145", "Bail", "171, 173"},
+    {4, 4, 5, "ride", "", "y := 126", "171..269"},
+    {4, 5, 3, "bail", "y > 125", "Bail", "21"},
+    {4, 5, 4, "ride", "", "y := 116", "21..149"},
+    {4, 5, 5, "drop", "", "y := 145", "151, 153"},
+    {4, 5, 6, "bail", "y = 145", "Bail", "191, 193"},
+    {4, 5, 7, "ride", "", "y := 116", "191..269"},
+    {5, 1, 2, "bonus", "", "+100", "231"},
+    {5, 1, 3, "bail", "y = 145", "Bail", "191..223"},
+    {5, 1, 5, "bail", "y = 145", "Bail", "71"},
+    {5, 1, 6, "ride", "", "y := 126", "71..199"},
+    {5, 1, 7, "landing", "", "y := 145, +125", "201"},
+    {5, 2, 2, "bail", "y = 145", "Bail", "191..229"},
+    {5, 3, 2, "bail", "y = 145", "Bail", "69"},
+    {5, 3, 3, "ride", "", "y := 126", "71..193"},
+    {5, 3, 4, "landing", "", "y := 145, +150", "195, 197"},
+    {5, 4, 3, "ride", "", "y := 136", "71..79"},
+    {5, 4, 4, "ride", "", "y := 126", "81..179"},
+    {5, 4, 5, "landing", "", "y := 145, +200", "231"},
 };
 // clang-format on
 
@@ -147,6 +149,50 @@ const char* KindName(StepKind kind) {
   return "?";
 }
 
+std::string GuardText(const Step& step) {
+  const char* op = "?";
+  switch (step.guard.test.compare) {
+    case layout::Compare::kEqual:
+      op = " = ";
+      break;
+    case layout::Compare::kAtLeast:
+      op = " >= ";
+      break;
+    case layout::Compare::kAbove:
+      op = " > ";
+      break;
+    case layout::Compare::kBelow:
+      op = " < ";
+      break;
+  }
+  switch (step.guard.field) {
+    case GuardField::kNone:
+      return "";
+    case GuardField::kSkaterY:
+      return "y" + std::string(op) + std::to_string(step.guard.test.value);
+    case GuardField::kOllieActive:
+      return "ollieActive" + std::string(op) + std::to_string(step.guard.test.value);
+  }
+  return "?";
+}
+
+std::string EffectText(const Step& step) {
+  switch (step.kind) {
+    case StepKind::kBail:
+      return "Bail";
+    case StepKind::kRide:
+    case StepKind::kDrop:
+      return "y := " + std::to_string(step.height);
+    case StepKind::kLanding:
+      return "y := " + std::to_string(step.height) + ", +" + std::to_string(step.points);
+    case StepKind::kBonus:
+      return "+" + std::to_string(step.points);
+    case StepKind::kDraw:
+      break;
+  }
+  return "?";
+}
+
 TEST(LevelLayouts, EveryRuleHoldsExactlyWhereTheDesignerListedIt) {
   for (const MetAt& m : kMetAt) {
     SCOPED_TRACE(testing::Message()
@@ -155,6 +201,8 @@ TEST(LevelLayouts, EveryRuleHoldsExactlyWhereTheDesignerListedIt) {
     ASSERT_LE(m.step, static_cast<int>(steps.size()));
     const Step& step = steps[static_cast<std::size_t>(m.step - 1)];
     EXPECT_STREQ(KindName(step.kind), m.kind);
+    EXPECT_EQ(GuardText(step), m.guard);
+    EXPECT_EQ(EffectText(step), m.effect);
     EXPECT_EQ(OddPositionsWhereHolds(step), ParsePositions(m.positions));
   }
 }
@@ -175,7 +223,7 @@ TEST(LevelLayouts, CarriesNoRuleBeyondTheListedOnes) {
 // --- What each screen draws ---
 
 struct DrawnObstacle {
-  int level, screen;
+  int level, screen, step;
   Obstacle obstacle;
   int x, y;
 };
@@ -183,53 +231,53 @@ struct DrawnObstacle {
 using O = Obstacle;
 // clang-format off
 const DrawnObstacle kDrawn[] = {
-    {1, 1, O::kTrash, 200, 176},
-    {1, 2, O::kRail, 100, 176},
-    {1, 3, O::kSmallRamp, 100, 186},
-    {1, 3, O::kRail, 130, 176},
-    {1, 4, O::kSpike, 120, 186},
-    {1, 5, O::kSpike, 120, 186},
-    {1, 5, O::kRail, 200, 176},
-    {2, 1, O::kTrash, 200, 176},
-    {2, 1, O::kSpike, 120, 186},
-    {2, 2, O::kSpike, 120, 186},
-    {2, 2, O::kSpike, 220, 186},
-    {2, 3, O::kSmallRamp, 100, 186},
-    {2, 3, O::kSpike, 220, 186},
-    {2, 4, O::kGrindBlock, 130, 176},
-    {2, 4, O::kLargeRamp, 100, 176},
-    {2, 5, O::kLargeRamp, 100, 176},
-    {2, 5, O::kCar, 130, 166},
-    {3, 1, O::kSpill, 120, 186},
-    {3, 1, O::kSpill, 220, 186},
-    {3, 2, O::kBench, 100, 176},
-    {3, 2, O::kBeer, 250, 186},
-    {3, 3, O::kSpill, 100, 186},
-    {3, 3, O::kBracket, 170, 176},
-    {3, 4, O::kBeer, 150, 186},
-    {3, 5, O::kSmallRamp, 110, 186},
-    {3, 5, O::kBracket, 150, 176},
-    {4, 1, O::kHydrant, 100, 186},
-    {4, 1, O::kBench, 170, 176},
-    {4, 2, O::kCar, 100, 166},
-    {4, 3, O::kBench, 80, 176},
-    {4, 3, O::kBench, 180, 176},
-    {4, 4, O::kBeer, 100, 186},
-    {4, 4, O::kBracket, 200, 176},
-    {4, 5, O::kCar, 50, 166},
-    {4, 5, O::kCar, 220, 166},
-    {5, 1, O::kSpill, 220, 186},
-    {5, 1, O::kBench, 100, 176},
-    {5, 2, O::kSpike, 220, 186},
-    {5, 3, O::kRail, 100, 176},
-    {5, 4, O::kGrindBlock, 130, 176},
-    {5, 4, O::kLargeRamp, 100, 176},
-    {5, 5, O::kBeer, 200, 186},
-    {5, 5, O::kBeer, 210, 186},
-    {5, 5, O::kBeer, 220, 186},
-    {5, 5, O::kBeer, 205, 176},
-    {5, 5, O::kBeer, 215, 176},
-    {5, 5, O::kBeer, 210, 166},
+    {1, 1, 1, O::kTrash, 200, 176},
+    {1, 2, 1, O::kRail, 100, 176},
+    {1, 3, 1, O::kSmallRamp, 100, 186},
+    {1, 3, 2, O::kRail, 130, 176},
+    {1, 4, 1, O::kSpike, 120, 186},
+    {1, 5, 1, O::kSpike, 120, 186},
+    {1, 5, 3, O::kRail, 200, 176},
+    {2, 1, 1, O::kTrash, 200, 176},
+    {2, 1, 5, O::kSpike, 120, 186},
+    {2, 2, 1, O::kSpike, 120, 186},
+    {2, 2, 4, O::kSpike, 220, 186},
+    {2, 3, 1, O::kSmallRamp, 100, 186},
+    {2, 3, 5, O::kSpike, 220, 186},
+    {2, 4, 1, O::kGrindBlock, 130, 176},
+    {2, 4, 2, O::kLargeRamp, 100, 176},
+    {2, 5, 1, O::kLargeRamp, 100, 176},
+    {2, 5, 2, O::kCar, 130, 166},
+    {3, 1, 1, O::kSpill, 120, 186},
+    {3, 1, 3, O::kSpill, 220, 186},
+    {3, 2, 1, O::kBench, 100, 176},
+    {3, 2, 5, O::kBeer, 250, 186},
+    {3, 3, 1, O::kSpill, 100, 186},
+    {3, 3, 3, O::kBracket, 170, 176},
+    {3, 4, 1, O::kBeer, 150, 186},
+    {3, 5, 1, O::kSmallRamp, 110, 186},
+    {3, 5, 2, O::kBracket, 150, 176},
+    {4, 1, 1, O::kHydrant, 100, 186},
+    {4, 1, 3, O::kBench, 170, 176},
+    {4, 2, 1, O::kCar, 100, 166},
+    {4, 3, 1, O::kBench, 80, 176},
+    {4, 3, 4, O::kBench, 180, 176},
+    {4, 4, 1, O::kBeer, 100, 186},
+    {4, 4, 2, O::kBracket, 200, 176},
+    {4, 5, 1, O::kCar, 50, 166},
+    {4, 5, 2, O::kCar, 220, 166},
+    {5, 1, 1, O::kSpill, 220, 186},
+    {5, 1, 4, O::kBench, 100, 176},
+    {5, 2, 1, O::kSpike, 220, 186},
+    {5, 3, 1, O::kRail, 100, 176},
+    {5, 4, 1, O::kGrindBlock, 130, 176},
+    {5, 4, 2, O::kLargeRamp, 100, 176},
+    {5, 5, 1, O::kBeer, 200, 186},
+    {5, 5, 2, O::kBeer, 210, 186},
+    {5, 5, 3, O::kBeer, 220, 186},
+    {5, 5, 4, O::kBeer, 205, 176},
+    {5, 5, 5, O::kBeer, 215, 176},
+    {5, 5, 6, O::kBeer, 210, 166},
 };
 // clang-format on
 
@@ -249,6 +297,20 @@ class ObstacleRig : public ::testing::Test {
   GameState& s = rig.game.state;
   const std::uint8_t street = test::FixturePictureColour("bg._dt");
 };
+
+TEST(LevelLayouts, DrawStepsStandInTheDesignersOrder) {
+  for (const DrawnObstacle& d : kDrawn) {
+    SCOPED_TRACE(testing::Message()
+                 << "level " << d.level << " screen " << d.screen << " step " << d.step);
+    const auto steps = ScreenLayout(d.level, d.screen);
+    ASSERT_LE(d.step, static_cast<int>(steps.size()));
+    const Step& step = steps[static_cast<std::size_t>(d.step - 1)];
+    EXPECT_EQ(step.kind, StepKind::kDraw);
+    EXPECT_EQ(step.obstacle, d.obstacle);
+    EXPECT_EQ(step.drawX, d.x);
+    EXPECT_EQ(step.drawY, d.y);
+  }
+}
 
 TEST_F(ObstacleRig, EachScreenDrawsItsObstaclesWhereTheDesignerPutThem) {
   for (int level = 1; level <= 5; ++level)

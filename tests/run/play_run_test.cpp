@@ -125,6 +125,22 @@ TEST(PlayRun, AScreenStartCutsTheOllieButKeepsItsCounter) {
     EXPECT_EQ(run.ScoreGainedIn(i), i == next + 3 + 14 ? 10 : 0) << i;
 }
 
+TEST(PlayRun, AScreenStartClearsTheCooldown) {
+  RunRig rig(1, 3);
+  RunDriver run(rig);
+  // An Indy Grab completing in the screen's last frame leaves a cooldown of 14.
+  run.KeyInFrame(110, keys::kUp);
+  run.KeyInFrame(116, keys::kUp);
+  const int next = 135;  // the first frame of screen 4
+  run.KeyInFrame(next, keys::kUp);
+  run.KeyInFrame(next + 2, keys::kEsc);
+  EXPECT_EQ(run.Play(), TopState::kMainMenu);
+
+  EXPECT_EQ(run.frames().at(134).state.trickCooldown, 14);
+  EXPECT_EQ(run.screenStarts().at(1).trickCooldown, 0);
+  EXPECT_EQ(run.frames().at(next).state.ollieActive, 1) << "the next ollie starts at once";
+}
+
 // --- Game over ---
 
 struct GameOverCase {
@@ -159,6 +175,7 @@ TEST_P(GameOver, OnLevels1To4ShowsTheLevelEndAndItsMenu) {
     double at = 0.5;
     for (const std::string& key : c.levelEndKeys) run.PressAfter(at += 0.1, key);
   };
+  run.KeyInFrame(bailFrame + 1, keys::kUp);
   run.KeyInFrame(bailFrame + 4, keys::kEsc);
   const TopState left = run.Play();
 
@@ -168,6 +185,8 @@ TEST_P(GameOver, OnLevels1To4ShowsTheLevelEndAndItsMenu) {
   EXPECT_EQ(over.how, FrameEnd::kGameOver);
   EXPECT_EQ(over.state.lives, 0);
   EXPECT_EQ(over.state.skaterX, 3) << "drawn at x = 3, noticed before the obstacles";
+  EXPECT_EQ(over.state.ollieCounter, 1) << "the trick steps run before the lives test";
+  EXPECT_EQ(over.state.skaterY, 115);
   if (c.leavesTo == TopState::kMainMenu) {
     EXPECT_EQ(left, TopState::kMainMenu);
     EXPECT_EQ(frames.size(), static_cast<std::size_t>(bailFrame + 2));

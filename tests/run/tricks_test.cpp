@@ -335,6 +335,21 @@ TEST(AdvanceTricks, ShuvItAtCounter10KeepsTheHeightTheRulesLeft) {
   EXPECT_EQ(s.skaterY, 140);
 }
 
+TEST(AdvanceTricks, KickflipHeightTurnsAfterCounter10) {
+  // A ride height left by the rules shows which height each advance sets.
+  struct Case {
+    int counter, height;
+  };
+  for (const Case c : {Case{9, 125}, Case{10, 125}, Case{11, 135}, Case{19, 145}}) {
+    GameState s;
+    s.kickflipActive = 1;
+    s.kickflipCounter = static_cast<std::int16_t>(c.counter);
+    s.skaterY = 116;
+    AdvanceTricks(s);
+    EXPECT_EQ(s.skaterY, c.height) << c.counter;
+  }
+}
+
 TEST(AdvanceTricks, CooldownCountsDownToZeroAndStops) {
   GameState s;
   s.trickCooldown = 2;
