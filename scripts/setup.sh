@@ -19,5 +19,5 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWERK_BUILD_SDL=ON -DZWERK_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
