@@ -77,4 +77,13 @@ std::uint8_t BandShade(const Ramp& ramp, double t, int x, int y) {
   return ramp[static_cast<std::size_t>(std::clamp(i, 0, n - 1))];
 }
 
+std::uint8_t SkinShade(const Ramp& ramp, double t, int x, int y) {
+  const int n = static_cast<int>(ramp.size());
+  const double f = std::clamp(t, 0.0, 1.0) * (n - 1);
+  int i = static_cast<int>(std::floor(f));
+  const double frac = f - i;
+  if (frac > 0.53 || (frac > 0.5 && ((x + y) & 1))) ++i;
+  return ramp[static_cast<std::size_t>(std::clamp(i, 0, n - 1))];
+}
+
 }  // namespace zwerk::art

@@ -32,6 +32,9 @@ std::uint8_t Shade(const Ramp& ramp, double t, int x, int y, bool dither = true)
 // Like Shade, but flat bands with a checker only where two tones meet, so
 // small shapes stay crisp instead of grainy.
 std::uint8_t BandShade(const Ramp& ramp, double t, int x, int y);
+// For skin: flat bands meeting at a one-pixel checkered seam, so a face's
+// broad planes stay smooth where the ramp's steps are far apart.
+std::uint8_t SkinShade(const Ramp& ramp, double t, int x, int y);
 
 // Colours with names, in the default palette.
 namespace std_colour {

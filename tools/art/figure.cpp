@@ -5,6 +5,7 @@
 
 #include "tools/art/board.h"
 #include "tools/art/colours.h"
+#include "tools/art/rider_head.h"
 #include "tools/art/street_band.h"
 
 namespace zwerk::art {
@@ -158,85 +159,19 @@ void DrawArm(Canvas& c, const Look& look, const Paints& p, const Pose& q, int si
   ShadedEllipse(c, h.x, h.y, 1.4, 1.4, p.skin);
 }
 
-void DrawHead(Canvas& c, const Look& look, const Paints& p, const Pose& q) {
-  const double r = 3.6 * look.head;
-  const double hx = q.head.x, hy = q.head.y;
-  ShadedCapsule(c, q.neck, {hx - 0.5, hy + 1}, 1.3, p.skin);
-  if (look.hair_style == HairStyle::kLong)  // hair hanging down the back
-    ShadedCapsule(c, {hx - 1.5, hy - 1}, {hx - 3.0, hy + 5.5}, 2.2, p.hair);
-  ShadedEllipse(c, hx, hy, r, r * (look.hair_style == HairStyle::kAlien ? 1.1 : 1.0), p.skin);
-  // Nose, looking the way the board goes.
-  c.Set(static_cast<int>(hx + r), static_cast<int>(hy + 0.5), p.skin.shade[1]);
-  const std::uint8_t ink = std_colour::Grey(1);
-  switch (look.hair_style) {
-    case HairStyle::kCapBackwards:
-      c.ForEllipse(hx, hy - 0.6, r + 0.5, r + 0.2, [&](int x, int y) {
-        if (y + 0.5 < hy - 0.6) c.Set(x, y, Pick(p.hair, (x + 0.5 - hx) / r));
-      });
-      c.HLine(static_cast<int>(hx - r - 3), static_cast<int>(hx - r + 1), static_cast<int>(hy - 1),
-              p.hair.shade[0]);
-      c.HLine(static_cast<int>(hx - r - 1), static_cast<int>(hx + r), static_cast<int>(hy - 1),
-              p.hair.shade[0]);
-      c.Set(static_cast<int>(hx - r), static_cast<int>(hy), p.hair.shade[1]);
-      break;
-    case HairStyle::kSpiky:
-      c.ForEllipse(hx - 0.3, hy - 1.3, r + 0.3, r * 0.8, [&](int x, int y) {
-        if (y + 0.5 < hy - 0.5 || x + 0.5 < hx - r * 0.5) c.Set(x, y, Pick(p.hair, -0.2));
-      });
-      for (int k = -2; k <= 2; ++k) {
-        const double bx = hx + k * 1.7 - 0.5;
-        c.Polygon({{bx - 1.2, hy - r + 0.5},
-                   {bx + 1.2, hy - r + 0.5},
-                   {bx - 0.6 - k * 0.6, hy - r - 3.2}},
-                  k < 0 ? p.hair.shade[2] : p.hair.shade[1]);
-      }
-      break;
-    case HairStyle::kBeanie:
-      c.ForEllipse(hx, hy - 0.8, r + 0.6, r + 0.4, [&](int x, int y) {
-        if (y + 0.5 < hy - 0.8) c.Set(x, y, Pick(p.hair, (x + 0.5 - hx) / r));
-      });
-      c.HLine(static_cast<int>(hx - r - 0.5), static_cast<int>(hx + r), static_cast<int>(hy - 1),
-              p.hair.shade[2]);
-      c.Disc(hx - 0.5, hy - r - 1.3, 1.2, p.trim.shade[2]);
-      break;
-    case HairStyle::kLong:
-      c.ForEllipse(hx - 0.3, hy - 1, r + 0.4, r * 0.85, [&](int x, int y) {
-        if (y + 0.5 < hy - 0.8 || x + 0.5 < hx - 0.8) c.Set(x, y, Pick(p.hair, -0.2));
-      });
-      break;
-    case HairStyle::kAlien:
-      // Antennae with glowing tips, and one huge dark eye.
-      c.Line(static_cast<int>(hx - 2), static_cast<int>(hy - r), static_cast<int>(hx - 4),
-             static_cast<int>(hy - r - 4), p.skin.shade[0]);
-      c.Line(static_cast<int>(hx + 1), static_cast<int>(hy - r), static_cast<int>(hx + 2),
-             static_cast<int>(hy - r - 4), p.skin.shade[0]);
-      c.Set(static_cast<int>(hx - 4), static_cast<int>(hy - r - 5), p.trim.shade[2]);
-      c.Set(static_cast<int>(hx + 2), static_cast<int>(hy - r - 5), p.trim.shade[2]);
-      c.Disc(hx + 2.0, hy - 0.3, 1.6, ink);
-      c.Set(static_cast<int>(hx + 1.6), static_cast<int>(hy - 1), std_colour::kWhite);
-      return;
-    case HairStyle::kBald:
-      c.Set(static_cast<int>(hx - 1), static_cast<int>(hy - 2), std_colour::kWhite);
-      // A long white beard.
-      c.Polygon({{hx - 0.5, hy + 2}, {hx + r, hy + 1.5}, {hx + 1.5, hy + 6.5}}, p.hair.shade[2]);
-      break;
-  }
-  c.Set(static_cast<int>(hx + r * 0.55), static_cast<int>(hy - 0.2), ink);
-}
-
 }  // namespace
 
 Canvas RenderRider(const Look& look, const Pose& pose, std::uint8_t background) {
   Canvas c(kRiderWidth, kRiderHeight, kUnpainted);
   DrawBoard(c, pose.board, BoardColoursFor(look));
   const Pose q = Fit(pose, look);
-  const Paints p{MaterialOf(look.skin), MaterialOf(look.hair), MaterialOf(look.top),
+  const Paints p{SkinOf(look),          MaterialOf(look.hair), MaterialOf(look.top),
                  MaterialOf(look.trim), MaterialOf(look.legs), MaterialOf(look.shoes)};
   DrawArm(c, look, p, q, 0);
   DrawLeg(c, look, p, q, 0);
   DrawLeg(c, look, p, q, 1);
   DrawTorso(c, look, p, q);
-  DrawHead(c, look, p, q);
+  DrawRiderHead(c, look, q.head, q.neck);
   DrawArm(c, look, p, q, 1);
   c.OutlineAround(kUnpainted, std_colour::Grey(1));
   for (std::uint8_t& px : c.Pixels())

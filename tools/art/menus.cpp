@@ -104,18 +104,50 @@ void ParkFloor(Canvas& c, int top) {
   c.HLine(0, kScreenW - 1, top, Grey(10));
 }
 
-// A quarter pipe's silhouette on the right, its coping lit.
+// A quarter pipe seen from the side, on the right: plywood side panels with
+// their seams and screws, the riding surface's lit edge along the curve, the
+// steel coping, and a railed deck over a braced frame.
 void QuarterPipe(Canvas& c, int x1, int top, int bottom) {
-  const Ramp ply = StdRamp({8, 6, 16}, {20, 16, 30}, {32, 28, 44}, 5);
+  const Ramp ply = PickedRamp({{8, 8, 16}, {12, 12, 16}, {16, 16, 28}, {21, 21, 42}});
   const double r = bottom - top;
+  const int lip = x1 + static_cast<int>(r);
+  auto depth = [&](int x, int y) {  // how far inside the curve a pixel lies
+    const double dx = x + 0.5 - x1, dy = y + 0.5 - top;
+    return dx >= r ? 99.0 : std::hypot(dx, dy) - r;
+  };
   for (int y = top; y <= bottom; ++y)
     for (int x = x1; x < kScreenW; ++x) {
-      const double dx = x - x1, dy = bottom - y;
-      const bool inside = (r - dx) * (r - dx) + dy * dy >= r * r || dx >= r;
-      if (!inside || dx < 0) continue;
-      c.Set(x, y, Shade(ply, 0.1 + 0.5 * dx / (r + 20), x, y));
+      const double d = depth(x, y);
+      if (d < 0) continue;
+      if (d < 2) {
+        c.Set(x, y, d < 1 ? Grey(12) : Grey(8));  // the riding surface, edge-on
+        continue;
+      }
+      const bool seam = x < lip && (x - x1) % 24 == 23;
+      const bool screw = d >= 3.5 && d < 4.5 && (x + y) % 7 == 0;
+      // Flat tones: lit near the curve, darker under the deck, which shades it.
+      const std::uint8_t panel = x >= lip ? ply[1] : d < 7 ? ply[3] : ply[2];
+      c.Set(x, y, seam ? ply[0] : screw ? Grey(7) : panel);
     }
-  c.FillRect(x1 + static_cast<int>(r), top - 2, kScreenW - 1, top, Grey(13));  // coping and deck
+  // Under the deck: posts and a cross brace in the dark.
+  const std::uint8_t beam = Std(14, 10, 8);
+  for (int x = lip + 2; x < kScreenW; x += 38) c.FillRect(x, top + 1, x + 2, bottom, beam);
+  for (int x = lip + 2; x + 38 < kScreenW + 38; x += 38) {
+    c.Line(x + 2, top + 4, x + 38, bottom - 2, ply[0]);
+    c.Line(x + 2, bottom - 2, x + 38, top + 4, ply[0]);
+  }
+  // Deck boards and a railing along the back.
+  c.FillRect(lip, top - 2, kScreenW - 1, top, Grey(9));
+  c.HLine(lip, kScreenW - 1, top - 2, Grey(13));
+  for (int x = lip + 14; x < kScreenW; x += 26) c.VLine(x, top - 16, top - 3, Grey(6));
+  c.HLine(lip + 12, kScreenW - 1, top - 16, Grey(11));
+  c.HLine(lip + 12, kScreenW - 1, top - 15, Grey(5));
+  c.HLine(lip + 12, kScreenW - 1, top - 9, Grey(7));
+  // The coping: a steel pipe end at the lip, catching the floodlight.
+  c.Disc(lip + 0.5, top - 0.5, 2.2, Grey(8));
+  c.Set(lip - 1, top - 2, Grey(15));
+  c.Set(lip, top - 2, Grey(13));
+  c.Set(lip - 1, top - 1, Grey(12));
 }
 
 // A road running off to the horizon at `horizon`, its centre line dashed.

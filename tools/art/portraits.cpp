@@ -108,13 +108,15 @@ struct Head {
   }
 };
 
+using Shader = std::uint8_t (*)(const Ramp&, double, int, int);
+
 // A shaded ellipse, lit like the head.
-void Ball(Canvas& c, double cx, double cy, double rx, double ry, const Ramp& ramp,
-          double bias = 0) {
+void Ball(Canvas& c, double cx, double cy, double rx, double ry, const Ramp& ramp, double bias = 0,
+          Shader shade = BandShade) {
   c.ForEllipse(cx, cy, rx, ry, [&](int x, int y) {
     const double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
     const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
-    c.Set(x, y, BandShade(ramp, Lit(nx, ny, nz) + bias, x, y));
+    c.Set(x, y, shade(ramp, Lit(nx, ny, nz) + bias, x, y));
   });
 }
 
@@ -153,7 +155,7 @@ void Neck(Canvas& c, const Bust& b, double half, double y1, double y2) {
                  const double u = (x + 0.5 - 26) / half;
                  // In the chin's shadow at the top.
                  const double t = 0.42 - 0.25 * u - (y < y1 + 3 ? 0.2 : 0.0);
-                 c.Set(x, y, BandShade(b.skin, t, x, y));
+                 c.Set(x, y, SkinShade(b.skin, t, x, y));
                });
 }
 
@@ -167,7 +169,7 @@ void Clothes(Canvas& c, const Bust& b, int character) {
         if (y >= 42) c.Set(x, y, Tone(b.trim, y == 42 ? 3 : 2));
       });
       c.ForEllipse(cx, 42, 5.5, 2.5, [&](int x, int y) {
-        if (y >= 42) c.Set(x, y, BandShade(b.skin, 0.3, x, y));
+        if (y >= 42) c.Set(x, y, SkinShade(b.skin, 0.3, x, y));
       });
       PaintIf(c, 4, 50, 47, 52, [&](int x, int y) {
         return c.At(x, y) == kUnpainted ? -1 : Tone(b.trim, y == 50 ? 3 : (x < 26 ? 2 : 1));
@@ -182,11 +184,11 @@ void Clothes(Canvas& c, const Bust& b, int character) {
         const bool strap = std::abs(std::abs(x + 0.5 - cx) - 9.5) < 2.0;
         const bool body = std::abs(x + 0.5 - cx) < 11.5 && y > 47 + 6 * (1 - std::abs(u) * 1.8);
         if (strap || body) return -1;
-        return static_cast<int>(BandShade(b.skin, 0.7 - 0.5 * u - (y - 44) * 0.01, x, y));
+        return static_cast<int>(SkinShade(b.skin, 0.7 - 0.5 * u - (y - 44) * 0.01, x, y));
       });
       Neck(c, b, 4.5, 34, 46);
       c.ForEllipse(cx, 45, 8, 5, [&](int x, int y) {
-        if (y >= 45) c.Set(x, y, BandShade(b.skin, 0.5 - (x - cx) * 0.03, x, y));
+        if (y >= 45) c.Set(x, y, SkinShade(b.skin, 0.5 - (x - cx) * 0.03, x, y));
       });
       c.Line(19, 47, 23, 48, Tone(b.skin, 2));  // collarbones
       c.Line(29, 48, 33, 47, Tone(b.skin, 1));
@@ -216,7 +218,7 @@ void Clothes(Canvas& c, const Bust& b, int character) {
         if (y >= 43) c.Set(x, y, Tone(b.top, 3));
       });
       c.ForEllipse(cx, 43, 5.5, 2.2, [&](int x, int y) {
-        if (y >= 43) c.Set(x, y, BandShade(b.skin, 0.3, x, y));
+        if (y >= 43) c.Set(x, y, SkinShade(b.skin, 0.3, x, y));
       });
       c.Polygon({{28, 48}, {22, 53}, {26, 53}, {23, 57}, {31, 51}, {27, 51}}, Tone(b.trim, 1));
       c.Line(28, 48, 22, 53, Tone(b.trim, 2));
@@ -241,7 +243,7 @@ void Clothes(Canvas& c, const Bust& b, int character) {
       PaintIf(c, 26, 40, 51, 56, [&](int x, int y) {
         if (c.At(x, y) == kUnpainted) return -1;
         if (x + 0.5 < 26 + (y - 40) * 0.55) return -1;  // the robe's edge runs down
-        return static_cast<int>(BandShade(b.skin, 0.55 - (x - 26) * 0.02, x, y));
+        return static_cast<int>(SkinShade(b.skin, 0.55 - (x - 26) * 0.02, x, y));
       });
       c.ForCapsule({37, 44}, {15, 57}, 2.2,
                    [&](int x, int y, double s) { c.Set(x, y, Tone(b.trim, s < -0.3 ? 2 : 1)); });
@@ -356,12 +358,12 @@ void Nose(Canvas& c, const Bust& b, int cx, int ey) {
 void HumanFace(Canvas& c, const Bust& b, const Head& h, int character) {
   const int cx = 26, ey = static_cast<int>(h.cy) + 1;
   // Ears, shaded darker on the side away from the light.
-  Ball(c, h.cx - h.rx - 0.5, ey + 1.5, 2.3, 3.8, b.skin, 0.05);
-  Ball(c, h.cx + h.rx + 0.5, ey + 1.5, 2.3, 3.8, b.skin, -0.2);
+  Ball(c, h.cx - h.rx - 0.5, ey + 1.5, 2.3, 3.8, b.skin, 0.05, SkinShade);
+  Ball(c, h.cx + h.rx + 0.5, ey + 1.5, 2.3, 3.8, b.skin, -0.2, SkinShade);
   c.Set(static_cast<int>(h.cx - h.rx - 1), ey + 1, Tone(b.skin, 1));
   c.Set(static_cast<int>(h.cx + h.rx), ey + 1, Tone(b.skin, 1));
   PaintIf(c, 0, 0, 51, 56, [&](int x, int y) {
-    return h.Inside(x, y) ? static_cast<int>(BandShade(b.skin, h.Light(x, y), x, y)) : -1;
+    return h.Inside(x, y) ? static_cast<int>(SkinShade(b.skin, h.Light(x, y), x, y)) : -1;
   });
   if (b.earring) {
     c.Set(static_cast<int>(h.cx + h.rx + 1), ey + 5, Std(63, 63, 21));
@@ -392,8 +394,8 @@ void HumanFace(Canvas& c, const Bust& b, const Head& h, int character) {
     for (int side : {-1, 1})
       for (const auto& [dx, dy] : {std::pair{6, 4}, {8, 5}, {5, 6}, {7, 3}})
         c.Set(cx + side * dx, ey + dy, Tone(b.skin, 2));
-  if (character == 3)  // rosy cheeks
-    for (int side : {-1, 1}) c.HLine(cx + side * 7 - 1, cx + side * 7, ey + 5, Std(63, 39, 31));
+  if (character == 3)  // a warm flush on the lit cheek; the shaded one stays smooth
+    c.HLine(cx - 8, cx - 7, ey + 5, Std(47, 16, 16));
 }
 
 void AlienFace(Canvas& c, const Bust& b, const Head& h) {
@@ -441,6 +443,18 @@ void Hair(Canvas& c, const Bust& b, const Head& h, int character) {
         c.Polygon({{cx + side * 12.0, cy - 6}, {cx + side * 9.0, cy - 6}, {cx + side * 11.5, cy}},
                   Std(42, 21, 0));
       const double dome = cy - 5.5;
+      // The brim, turned to the back, peeks out past both sides of the crown:
+      // further on the left, where the cap sits a little askew.
+      c.ForPolygon(
+          {{cx - 17, dome - 4}, {cx - 6, dome - 1}, {cx - 6, dome + 1.5}, {cx - 16, dome - 2}},
+          [&](int x, int y) {
+            c.Set(x, y,
+                  y + 0.5 < dome - 4 + (x + 0.5 - cx + 17) * 0.27 + 1.2 ? Tone(b.hair, 3)
+                                                                        : Tone(b.hair, 1));
+          });
+      c.ForPolygon(
+          {{cx + 6, dome - 1}, {cx + 15, dome - 2.5}, {cx + 15, dome - 1}, {cx + 6, dome + 1.5}},
+          [&](int x, int y) { c.Set(x, y, Tone(b.hair, 0)); });
       c.ForEllipse(cx, dome, h.rx + 1.0, h.ry - 2.0, [&](int x, int y) {
         if (y + 0.5 > dome + 0.5) return;
         const double nx = (x + 0.5 - cx) / (h.rx + 1), ny = (y + 0.5 - dome) / (h.ry - 2);

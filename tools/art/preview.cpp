@@ -146,6 +146,13 @@ void Scenes(const std::filesystem::path& dir) {
     for (int p = 0; p < (ch == 6 ? 1 : 9); ++p)
       riders.Blit(SpritePixels(PoseSlot(ch, p)), 2 + p * 34, 2 + (ch - 1) * 52);
   SaveCanvas(dir / "riders.png", riders, def, 3);
+  // The riders' heads close up: standing, popping and grabbing.
+  Canvas heads(3 * 34 + 2, 6 * 22 + 2, 0);
+  for (int ch = 1; ch <= 6; ++ch)
+    for (int k = 0; k < (ch == 6 ? 1 : 3); ++k)
+      heads.Blit(SpritePixels(PoseSlot(ch, k * 2)).Crop(0, 0, 32, 20), 2 + k * 34,
+                 2 + (ch - 1) * 22);
+  SaveCanvas(dir / "heads.png", heads, def, 7);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The street every run is played on, and the shop front of the intro.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tools/art/lettering.h"
@@ -64,6 +66,47 @@ void LampPost(Canvas& c, int x, int base) {
   c.HLine(x - 10, x - 5, 36, iron[0]);
   // Its shadow falls along the sidewalk's far edge.
   for (int dx = 4; dx <= 9; ++dx) c.Set(x + dx, base, Grey(8));
+}
+
+// A carriage lantern on a wall bracket, its glass lit, warming the bricks
+// around it: each brick pixel near the glass steps up the wall's ramp, the
+// pool of light flat with a thin checkered rim.
+void WallLantern(Canvas& c, int x, int top, const Ramp& wall) {
+  const double gx = x + 0.5, gy = top + 8.0;
+  for (int y = top - 14; y <= top + 30; ++y)
+    for (int px = x - 22; px <= x + 22; ++px) {
+      const auto it = std::find(wall.begin(), wall.end(), c.At(px, y));
+      if (it == wall.end() || it + 1 == wall.end()) continue;
+      const double d = std::hypot((px + 0.5 - gx) / 1.3, y + 0.5 - gy) / 14.0;
+      if (d < 0.8 || (d < 0.92 && ((px + y) & 1))) c.Set(px, y, *(it + 1));
+    }
+  const Ramp iron = PickedRamp({{5, 5, 5}, {11, 11, 11}, {17, 17, 17}, {28, 28, 28}});
+  // The pointed roof and its finial.
+  c.Set(x, top - 1, iron[2]);
+  c.ForPolygon({{x - 4.0, top + 3.0}, {x + 5.0, top + 3.0}, {x + 0.5, top - 0.5}},
+               [&](int px, int py) { c.Set(px, py, px < x ? iron[3] : iron[1]); });
+  c.HLine(x - 4, x + 4, top + 3, iron[0]);
+  // The glass, brightest round the flame, in a dark frame.
+  const Ramp glow = PickedRamp({{63, 31, 0}, {63, 47, 0}, {63, 63, 21}, {63, 63, 45}});
+  for (int py = top + 4; py <= top + 11; ++py)
+    for (int px = x - 2; px <= x + 2; ++px) {
+      const double d = std::hypot(px - x, (py - top - 8) * 0.7) / 3.2;
+      c.Set(px, py, glow[static_cast<std::size_t>(std::clamp(3 - static_cast<int>(d * 3), 0, 3))]);
+    }
+  c.VLine(x - 3, top + 4, top + 11, iron[2]);
+  c.VLine(x + 3, top + 4, top + 11, iron[0]);
+  c.Set(x, top + 8, std_colour::kWhite);
+  c.HLine(x - 4, x + 4, top + 12, iron[2]);
+  c.HLine(x - 2, x + 2, top + 13, iron[1]);
+  // The bracket curling down into a plate on the wall.
+  c.VLine(x, top + 14, top + 17, iron[1]);
+  c.Set(x - 1, top + 17, iron[1]);
+  c.Set(x - 2, top + 16, iron[2]);
+  c.Set(x + 1, top + 17, iron[0]);
+  c.Set(x + 2, top + 16, iron[0]);
+  c.FillRect(x - 2, top + 18, x + 2, top + 22, iron[1]);
+  c.HLine(x - 2, x + 2, top + 18, iron[3]);
+  c.Set(x, top + 20, iron[0]);  // its bolt
 }
 
 void Sky(Canvas& c, int bottom) {
@@ -156,6 +199,7 @@ Canvas ShopPicture() {
   Awning(c, 14, 62, 160, 7, Std(60, 60, 60), Std(0, 32, 12));
   ShopWindow(c, 22, 76, 100, 28);
   Door(c, 132, 78, 16, 31, StdRamp({16, 8, 2}, {34, 18, 6}, {50, 32, 14}, 4));
+  WallLantern(c, 162, 73, wall);
   // The sign the policeman points at, kept below the dialogue boxes.
   BevelBox(c, 178, 76, 301, 105, std_colour::kWhite, Grey(15), Grey(8));
   c.Frame(180, 78, 299, 103, Std(56, 0, 0));
