@@ -130,4 +130,10 @@ void LoadObstacleSprites(Device& device, SpriteSlots& slots) {
     device.LoadSprite(f.name, slots[static_cast<std::size_t>(f.slot)]);
 }
 
+void SizeAndLoadSprites(Device& device, SpriteSlots& slots) {
+  SizeSpriteSlots(slots);
+  LoadSkaterSprites(device, slots);
+  LoadObstacleSprites(device, slots);
+}
+
 }  // namespace zwerk

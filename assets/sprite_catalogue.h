@@ -65,5 +65,7 @@ const std::vector<SpriteFile>& ObstacleSpriteFiles();
 void SizeSpriteSlots(SpriteSlots& slots);
 void LoadSkaterSprites(Device& device, SpriteSlots& slots);
 void LoadObstacleSprites(Device& device, SpriteSlots& slots);
+// The three in start-up order: size every slot, then both loaders.
+void SizeAndLoadSprites(Device& device, SpriteSlots& slots);
 
 }  // namespace zwerk

@@ -64,9 +64,7 @@ struct BenchRig {
     WriteBenchData(dir);
     device = std::make_unique<Device>(host, dir);
     game = std::make_unique<Game>(*device);
-    SizeSpriteSlots(game->slots);
-    LoadSkaterSprites(*device, game->slots);
-    LoadObstacleSprites(*device, game->slots);
+    SizeAndLoadSprites(*device, game->slots);
     GameState& s = game->state;
     // Level 1, screen 3: two obstacles, two rides and a landing, and no bail to wait on.
     s.character = 1;

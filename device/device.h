@@ -76,7 +76,6 @@ class Device {
   void EndLine();
   void TakeHostKeys(bool* anyKeyDown = nullptr);
   std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::string_view place);
-  const std::vector<std::uint8_t>& ReadImageFile(std::string_view name, std::string_view place);
   void LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace);
 
   host::Host& host_;
@@ -92,12 +91,15 @@ class Device {
   // Picture and sprite files, kept after their first read: the run loads the
   // street picture every frame. A file that changes on disk is read again.
   struct CachedFile {
+    std::filesystem::path path;
+    std::string place;  // where a fatal error says it happened
     std::int64_t size = -1;
     std::int64_t modified = 0;
     std::uint64_t inode = 0;
     std::vector<std::uint8_t> bytes;
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;
+  const CachedFile& ReadImageFile(std::string_view name);
 };
 
 }  // namespace zwerk

@@ -43,30 +43,34 @@ std::vector<std::uint8_t> Device::ReadWholeFile(std::string_view name, std::stri
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-const std::vector<std::uint8_t>& Device::ReadImageFile(std::string_view name,
-                                                       std::string_view place) {
-  const std::filesystem::path path = dataDir_ / std::string(name);
+// The street picture is loaded every frame, so the path and the message are
+// made once per file, and a cached file costs one stat.
+const Device::CachedFile& Device::ReadImageFile(std::string_view name) {
+  auto it = imageCache_.find(name);
+  if (it == imageCache_.end()) {
+    it = imageCache_.emplace(std::string(name), CachedFile{}).first;
+    it->second.path = dataDir_ / std::string(name);
+    it->second.place = Quoted("BLOAD", name);
+  }
+  CachedFile& entry = it->second;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) Fatal("File not found", place);
+  if (::stat(entry.path.c_str(), &st) != 0) Fatal("File not found", entry.place);
   const std::int64_t modified =
       std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-  auto it = imageCache_.find(name);
-  if (it != imageCache_.end() && it->second.size == st.st_size && it->second.modified == modified &&
-      it->second.inode == st.st_ino)
-    return it->second.bytes;
-  CachedFile& entry = imageCache_[std::string(name)];
-  entry = {};  // a failed read below leaves nothing stale behind
-  entry.bytes = ReadWholeFile(name, place);
+  if (entry.size == st.st_size && entry.modified == modified && entry.inode == st.st_ino)
+    return entry;
+  entry.size = -1;  // a failed read below leaves nothing stale behind
+  entry.bytes = ReadWholeFile(name, entry.place);
   entry.size = st.st_size;
   entry.modified = modified;
   entry.inode = st.st_ino;
-  return entry.bytes;
+  return entry;
 }
 
 void Device::LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace) {
-  const std::string place = Quoted("BLOAD", name);
-  const std::vector<std::uint8_t>& file = ReadImageFile(name, place);
-  const DecodedMemImage image = DecodeMemImage(file);
+  const CachedFile& file = ReadImageFile(name);
+  const std::string& place = file.place;
+  const DecodedMemImage image = DecodeMemImage(file.bytes);
   if (image.status == MemImageStatus::kBadHeader) Fatal("Bad file mode", place);
   std::size_t offset = 0;
   if (toHeaderPlace) {

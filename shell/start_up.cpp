@@ -8,9 +8,7 @@
 namespace zwerk {
 
 void StartUp(Game& game) {
-  SizeSpriteSlots(game.slots);
-  LoadSkaterSprites(game.device, game.slots);
-  LoadObstacleSprites(game.device, game.slots);
+  SizeAndLoadSprites(game.device, game.slots);
   PlayIntro(game);
   GameState& s = game.state;
   s.mainMenuRow = 9;

@@ -118,11 +118,7 @@ Rig::Rig(bool realData) : device(host, dir.path()), game(device) {
   }
 }
 
-void Rig::LoadSprites() {
-  SizeSpriteSlots(game.slots);
-  LoadSkaterSprites(device, game.slots);
-  LoadObstacleSprites(device, game.slots);
-}
+void Rig::LoadSprites() { SizeAndLoadSprites(device, game.slots); }
 
 char CellChar(const Frame& frame, int row, int column, int colour) {
   const int x0 = 8 * (column - 1), y0 = 8 * (row - 1);
