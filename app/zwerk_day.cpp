@@ -1,13 +1,52 @@
 // The game in a window, reading its data from the folder it is started in.
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "device/device.h"
 #include "host/sdl/sdl_host.h"
 #include "shell/start_up.h"
+#include "tools/trace/trace_writer.h"
 
-int main() {
+namespace {
+
+constexpr int kBadArguments = 2;
+
+struct Options {
+  std::optional<std::string> traceFile;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--trace" && i + 1 < argc) {
+      options.traceFile = argv[++i];
+    } else {
+      std::cerr << "zwerk-day: unknown option " << arg << '\n';
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = ParseArguments(argc, argv);
+  if (!options) return kBadArguments;
+
+  std::ofstream traceFile;
+  if (options->traceFile) {
+    traceFile.open(*options->traceFile, std::ios::binary | std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "zwerk-day: cannot write the trace " << *options->traceFile << '\n';
+      return kBadArguments;
+    }
+  }
   std::unique_ptr<zwerk::SdlHost> host;
   try {
     host = std::make_unique<zwerk::SdlHost>();
@@ -15,9 +54,13 @@ int main() {
     std::cerr << "zwerk-day: " << e.what() << '\n';
     return 1;
   }
+  std::unique_ptr<zwerk::trace::TraceWriter> trace;
+  if (options->traceFile)
+    trace = std::make_unique<zwerk::trace::TraceWriter>(traceFile,
+                                                        [&host] { return host->Now(); });
   try {
     zwerk::Device device(*host, ".");
-    return zwerk::RunGame(device);
+    return zwerk::RunGame(device, trace.get());
   } catch (const zwerk::host::ProgramExit& exit) {
     return exit.status;
   } catch (const std::exception& e) {

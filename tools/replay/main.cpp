@@ -13,7 +13,7 @@
 #include "tools/replay/key_script.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
-#include "tools/replay/trace_writer.h"
+#include "tools/trace/trace_writer.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ int Run(const Options& options) {
   host.StopAt(Ms(options.untilMs));
 
   std::ofstream traceFile;
-  std::unique_ptr<TraceWriter> trace;
+  std::unique_ptr<trace::TraceWriter> trace;
   if (options.traceFile) {
     traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
     if (!traceFile) throw UsageError("cannot write the trace " + options.traceFile->string());
-    trace = std::make_unique<TraceWriter>(traceFile, [&host] { return host.Now(); });
+    trace = std::make_unique<trace::TraceWriter>(traceFile, [&host] { return host.Now(); });
   }
   // Moments the play never reached are reported, so a short script is noticed.
   std::multiset<std::int64_t> unreached;

@@ -6,7 +6,7 @@
 #include "host/host.h"
 #include "shell/run_observer.h"
 
-namespace zwerk::replay {
+namespace zwerk::trace {
 
 class TraceWriter : public RunObserver {
  public:
@@ -23,4 +23,4 @@ class TraceWriter : public RunObserver {
   Clock now_;
 };
 
-}  // namespace zwerk::replay
+}  // namespace zwerk::trace

@@ -1,8 +1,8 @@
-#include "tools/replay/trace_writer.h"
+#include "tools/trace/trace_writer.h"
 
 #include <cstdint>
 
-namespace zwerk::replay {
+namespace zwerk::trace {
 
 namespace {
 
@@ -67,4 +67,4 @@ void TraceWriter::Write(const GameState& state, const char* at, bool bailed) {
   out_ << "}\n";
 }
 
-}  // namespace zwerk::replay
+}  // namespace zwerk::trace
