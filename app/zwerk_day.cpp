@@ -56,8 +56,13 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<zwerk::trace::TraceWriter> trace;
   if (options->traceFile)
-    trace = std::make_unique<zwerk::trace::TraceWriter>(traceFile,
-                                                        [&host] { return host->Now(); });
+    // Beside the game's time, the wall clock (microseconds) and how many
+    // frames have reached the window, to measure what the player saw.
+    trace = std::make_unique<zwerk::trace::TraceWriter>(
+        traceFile, [&host] { return host->Now(); },
+        [&host](std::ostream& out) {
+          out << ",\"wallUs\":" << host->WallNow() / 1000 << ",\"shown\":" << host->framesShown();
+        });
   try {
     zwerk::Device device(*host, ".");
     return zwerk::RunGame(device, trace.get());

@@ -25,9 +25,10 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Monotonic time since the host started.
+  // The game's time since the host started, kept by the rules of
+  // host/game_time.h on every host: not the wall clock.
   virtual Nanos Now() = 0;
-  // Returns at `deadline` or just after it.
+  // Returns when `deadline` has come; Now() then reads the deadline.
   virtual void SleepUntil(Nanos deadline) = 0;
   // Returns when a key event is waiting or at `deadline`, whichever is first.
   virtual void WaitForInput(Nanos deadline) = 0;
@@ -35,8 +36,8 @@ class Host {
   virtual void TakeKeys(std::vector<KeyEvent>& out) = 0;
   // Shows the frame in its current palette (a host may skip redundant calls).
   virtual void Present(const Frame& frame) = 0;
-  // Called at every keyboard poll; the headless host charges time for it.
-  virtual void KeyboardPolled() {}
+  // Called at every keyboard poll, which costs game time (game_time::AfterPoll).
+  virtual void KeyboardPolled() = 0;
 };
 
 // Thrown by a host or the device layer to end the program with an exit

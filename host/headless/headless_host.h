@@ -1,9 +1,10 @@
 #pragma once
 // A host with a virtual clock and a script of timed key presses, for tests,
-// tools and replays. Time moves only inside host calls: sleeps jump to their
-// deadline, a wait for input jumps to the next scripted key, and every
-// keyboard poll costs a fixed step, so busy-polling loops move forward and
-// the same script always gives the same frames.
+// tools and replays. Time moves only inside host calls, by the game's own
+// rules (host/game_time.h): sleeps jump to their deadline, a wait for input
+// jumps to the next scripted key, and every keyboard poll costs a fixed
+// step, so busy-polling loops move forward and the same script always gives
+// the same frames, here and in the window.
 #include <deque>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "device/frame.h"
+#include "host/game_time.h"
 #include "host/host.h"
 
 namespace zwerk {
@@ -18,8 +20,7 @@ namespace zwerk {
 class HeadlessHost : public host::Host {
  public:
   using Nanos = host::Nanos;
-  // Longer than the retrace interval, so one run frame never fits twice in one retrace.
-  static constexpr Nanos kPollCost = 1'000'000;
+  static constexpr Nanos kPollCost = host::game_time::kPollCost;
   // Exit status when the time limit stops the program.
   static constexpr int kStoppedStatus = 3;
 
@@ -39,13 +40,16 @@ class HeadlessHost : public host::Host {
   void At(Nanos at, FrameObserver observer);
   // Past this time the program is stopped with kStoppedStatus.
   void StopAt(Nanos until) { until_ = until; }
+  // What a keyboard poll costs here. Tests vary it to play a faster or
+  // slower machine than the window's; the window always uses kPollCost.
+  void SetPollCost(Nanos cost) { pollCost_ = cost; }
 
   Nanos Now() override { return now_; }
   void SleepUntil(Nanos deadline) override { Advance(deadline); }
   void WaitForInput(Nanos deadline) override;
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override { shown_ = &frame; }
-  void KeyboardPolled() override { Advance(now_ + kPollCost); }
+  void KeyboardPolled() override { Advance(host::game_time::AfterPoll(now_, pollCost_)); }
 
   std::size_t pendingKeys() const { return script_.size(); }
 
@@ -55,6 +59,7 @@ class HeadlessHost : public host::Host {
 
   Nanos now_ = 0;
   Nanos until_ = std::numeric_limits<Nanos>::max();
+  Nanos pollCost_ = kPollCost;
   std::deque<ScriptedKey> script_;
   std::vector<std::pair<Nanos, FrameObserver>> observers_;  // sorted by time
   const Frame* shown_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "host/sdl/wall_clock.h"
+
 namespace zwerk::sdl {
 
 DisplayWait::DisplayWait(SDL_Window* window) {
@@ -18,7 +20,8 @@ DisplayWait::DisplayWait(SDL_Window* window) {
 #endif
 }
 
-void DisplayWait::Wait(std::int64_t nanos) const {
+void DisplayWait::WaitUntil(std::int64_t moment) const {
+  const std::int64_t nanos = moment - WallNow();
   if (nanos <= 0) return;
   pollfd server{fd_, POLLIN, 0};
   const timespec timeout{static_cast<std::time_t>(nanos / 1'000'000'000),

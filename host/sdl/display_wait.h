@@ -15,8 +15,8 @@ class DisplayWait {
 
   // False when the window's system offers no connection to wait on.
   bool available() const { return fd_ >= 0; }
-  // Returns when the connection has data or `nanos` have passed.
-  void Wait(std::int64_t nanos) const;
+  // Returns when the connection has data or the monotonic clock reads `moment`.
+  void WaitUntil(std::int64_t moment) const;
 
  private:
   int fd_ = -1;

@@ -2,29 +2,24 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "device/frame.h"
 #include "device/retrace.h"
+#include "host/game_time.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_screen.h"
+#include "host/sdl/wall_clock.h"
 
 namespace zwerk {
 namespace {
 
 constexpr host::Nanos kMilli = 1'000'000;
-// Sleeps end this far before a deadline; the rest is spun, since the system
-// may wake a sleeper late by more than the retrace interval.
-constexpr host::Nanos kSpinMargin = kMilli;
 // Each trip to the display server costs a few system calls, and a waiting
 // menu polls 70 times a second: TakeKeys asks again only when no one has
 // for this long...
@@ -32,6 +27,10 @@ constexpr host::Nanos kFreshEvents = kMilli;
 // ...and Present only when nothing else has for this long, which still keeps
 // the window answering.
 constexpr host::Nanos kPumpInterval = 30 * kMilli;
+// A machine that falls this far behind the game (a stalled system, a window
+// being dragged) lets the game's time go on from where it is rather than
+// racing to catch up.
+constexpr host::Nanos kMaxLag = 100 * kMilli;
 
 // SDL's video system, started first and stopped last.
 struct VideoSystem {
@@ -54,16 +53,19 @@ struct VideoSystem {
 }  // namespace
 
 struct SdlHost::Impl {
-  Impl() : screen("Zwerk Day"), display(screen.window()) {
+  explicit Impl(host::Aspect aspect) : screen("Zwerk Day", aspect), display(screen.window()) {
     SDL_StartTextInput();
-    start = SDL_GetPerformanceCounter();
-    frequency = SDL_GetPerformanceFrequency();
+    epoch = sdl::WallNow();
   }
 
-  host::Nanos Now() const {
-    const std::uint64_t ticks = SDL_GetPerformanceCounter() - start;
-    return static_cast<host::Nanos>(ticks / frequency * 1'000'000'000 +
-                                    ticks % frequency * 1'000'000'000 / frequency);
+  // The wall clock, counted like the game's time.
+  host::Nanos Wall() const { return sdl::WallNow() - epoch; }
+
+  // Before waiting for `deadline`: a machine far behind lets the game's time
+  // go on from here instead of hurrying through the frames it missed.
+  void CatchUp(host::Nanos deadline) {
+    const host::Nanos lag = Wall() - deadline;
+    if (lag > kMaxLag) epoch += lag;
   }
 
   void Handle(const SDL_Event& event) {
@@ -87,7 +89,9 @@ struct SdlHost::Impl {
           keys.push_back(host::KeyEvent{std::move(s)});
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          screen.Invalidate();
         break;
       default:
         break;
@@ -96,7 +100,7 @@ struct SdlHost::Impl {
 
   // Asks the display server for new events and handles them.
   void Pump() {
-    lastPump = Now();
+    lastPump = Wall();
     drewSincePump = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
@@ -109,29 +113,24 @@ struct SdlHost::Impl {
       Handle(event);
   }
 
-  bool SameAsShown(const Frame& frame) const {
-    return frame.palette == shownPalette &&
-           std::memcmp(frame.bytes.data(), shownBytes.data(), shownBytes.size()) == 0;
-  }
-
   void Show(const Frame& frame) {
-    std::memcpy(shownBytes.data(), frame.bytes.data(), shownBytes.size());
-    shownPalette = frame.palette;
-    redraw = false;
-    drewSincePump = true;
-    screen.Show(frame);
+    if (screen.Show(frame)) {
+      drewSincePump = true;
+      ++shown;
+    }
   }
 
   // Shows the latest frame unless this refresh has had its look already.
   void Flush() {
-    const std::int64_t refresh = retrace::RefreshIndex(Now());
+    const std::int64_t refresh = retrace::RefreshIndex(game);
     if (!latest || refresh == lastLook) return;
     lastLook = refresh;
-    if (redraw || !SameAsShown(*latest)) Show(*latest);
+    Show(*latest);
   }
 
-  // Sleeps on the display server's connection until a key or the deadline.
-  void WaitOnDisplay(host::Nanos deadline) {
+  // Sleeps on the display server's connection until a key or the deadline;
+  // true when a key came.
+  bool WaitOnDisplay(host::Nanos deadline) {
     // Drawing may have read events off the connection that no one has
     // handled yet; waiting on the connection would not see them.
     if (drewSincePump)
@@ -139,86 +138,101 @@ struct SdlHost::Impl {
     else
       Drain();
     while (keys.empty()) {
-      const host::Nanos left = deadline - Now();
-      if (left <= 0) return;
-      display.Wait(left);
+      if (Wall() >= deadline) return false;
+      display.WaitUntil(epoch + deadline);
       Pump();
     }
+    return true;
   }
 
-  void WaitWithSdl(host::Nanos deadline) {
+  bool WaitWithSdl(host::Nanos deadline) {
+    Drain();
     while (keys.empty()) {
-      const host::Nanos left = deadline - Now();
-      if (left <= 0) return;
+      const host::Nanos left = deadline - Wall();
+      if (left <= 0) return false;
       if (left < kMilli) {
         // Too short for SDL's millisecond timeout; a key now waits for the next poll.
-        std::this_thread::sleep_for(std::chrono::nanoseconds(left));
-        return;
+        sdl::SleepUntilWall(epoch + deadline);
+        return false;
       }
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(left / kMilli))) {
         Handle(event);
         Drain();
       }
-      lastPump = Now();
+      lastPump = Wall();
     }
+    return true;
   }
 
   VideoSystem video;
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
-  std::uint64_t start = 0;
-  std::uint64_t frequency = 1;
+  sdl::WallNanos epoch = 0;  // the wall clock's reading at game time 0
+  host::Nanos game = 0;      // the game's time
   std::vector<host::KeyEvent> keys;
   // Where in `keys` the keypad key just pressed sits, until its text may come.
   std::optional<std::size_t> replaceableKey;
-  host::Nanos lastPump = 0;
+  host::Nanos lastPump = 0;  // on the wall clock
   const Frame* latest = nullptr;
   std::int64_t lastLook = std::numeric_limits<std::int64_t>::min();
-  std::array<std::uint8_t, Frame::kVisibleBytes> shownBytes{};
-  Palette shownPalette{};
-  bool redraw = true;
   bool drewSincePump = false;
+  std::int64_t shown = 0;
 };
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
+SdlHost::SdlHost(host::Aspect aspect) : impl_(std::make_unique<Impl>(aspect)) {}
 SdlHost::~SdlHost() = default;
 
-host::Nanos SdlHost::Now() { return impl_->Now(); }
+host::Nanos SdlHost::Now() { return impl_->game; }
 
 void SdlHost::SleepUntil(host::Nanos deadline) {
-  impl_->Flush();
-  for (host::Nanos left = deadline - Now(); left > kSpinMargin; left = deadline - Now())
-    std::this_thread::sleep_for(std::chrono::nanoseconds(left - kSpinMargin));
-  while (Now() < deadline) {
-  }
+  Impl& m = *impl_;
+  m.Flush();
+  if (deadline <= m.game) return;
+  m.CatchUp(deadline);
+  // One sleep to the absolute moment: how late it wakes does not move the
+  // next deadline, so lateness never adds up.
+  sdl::SleepUntilWall(m.epoch + deadline);
+  m.game = host::game_time::AfterWait(m.game, deadline);
 }
 
 void SdlHost::WaitForInput(host::Nanos deadline) {
-  impl_->Flush();
-  if (impl_->display.available())
-    impl_->WaitOnDisplay(deadline);
-  else
-    impl_->WaitWithSdl(deadline);
+  Impl& m = *impl_;
+  m.Flush();
+  if (deadline <= m.game) return;
+  m.CatchUp(deadline);
+  const bool key = m.display.available() ? m.WaitOnDisplay(deadline) : m.WaitWithSdl(deadline);
+  m.game = key ? host::game_time::AfterWake(m.game, deadline, m.Wall())
+               : host::game_time::AfterWait(m.game, deadline);
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
-  if (impl_->drewSincePump || Now() - impl_->lastPump > kFreshEvents)
-    impl_->Pump();
+  Impl& m = *impl_;
+  if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
+    m.Pump();
   else
-    impl_->Drain();
-  for (host::KeyEvent& key : impl_->keys) out.push_back(std::move(key));
-  impl_->keys.clear();
-  impl_->replaceableKey.reset();
+    m.Drain();
+  for (host::KeyEvent& key : m.keys) out.push_back(std::move(key));
+  m.keys.clear();
+  m.replaceableKey.reset();
 }
 
 void SdlHost::Present(const Frame& frame) {
-  if (Now() - impl_->lastPump > kPumpInterval) impl_->Pump();
-  impl_->latest = &frame;
+  Impl& m = *impl_;
+  if (m.Wall() - m.lastPump > kPumpInterval) m.Pump();
+  m.latest = &frame;
   // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(Now()) > impl_->lastLook + 1) impl_->Flush();
+  if (retrace::RefreshIndex(m.game) > m.lastLook + 1) m.Flush();
+}
+
+void SdlHost::KeyboardPolled() {
+  impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
 }
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
+
+host::Nanos SdlHost::WallNow() const { return impl_->Wall(); }
+
+std::int64_t SdlHost::framesShown() const { return impl_->shown; }
 
 }  // namespace zwerk

@@ -1,22 +1,29 @@
 #pragma once
-// The real machine: a window, the keyboard and the performance counter,
-// through SDL2. Nothing of SDL shows here, so the game sees only host::Host.
+// The real machine: a window, the keyboard and the monotonic clock, through
+// SDL2. Nothing of SDL shows here, so the game sees only host::Host.
+//
+// The game's time follows host/game_time.h exactly as on the headless host;
+// this host only sleeps until the wall clock has caught up with it. So a
+// frame lasts the same refreshes here as in a replay, however fast the
+// machine, and a late wake-up costs the game nothing.
 //
 // The frame is shown when the game stops to wait (a retrace wait, a timed
 // wait, an idle poll), at most once per refresh: that is when the old
 // display's next refresh caught a finished picture. A game that works for a
 // whole refresh without waiting is shown at its next Present.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "host/host.h"
+#include "host/scaling.h"
 
 namespace zwerk {
 
 class SdlHost : public host::Host {
  public:
   // Opens the window; throws std::runtime_error when SDL cannot.
-  SdlHost();
+  explicit SdlHost(host::Aspect aspect = host::Aspect::kSquare);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -26,9 +33,15 @@ class SdlHost : public host::Host {
   void WaitForInput(host::Nanos deadline) override;
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
+  void KeyboardPolled() override;
 
-  // Draws the frame in the window at once, bypassing the once-per-refresh rule.
+  // Draws what changed in the window at once, bypassing the once-per-refresh rule.
   void PresentNow(const Frame& frame);
+
+  // For traces and measurements: the wall clock since the host started, and
+  // how many times a changed frame was sent to the window.
+  host::Nanos WallNow() const;
+  std::int64_t framesShown() const;
 
  private:
   struct Impl;

@@ -1,36 +1,44 @@
 #pragma once
-// The game's window: the 320x200 frame scaled up by a whole factor, in the
-// colours of its palette. Knows nothing of timing or keys.
+// The game's window: the 320x200 frame scaled up by whole factors, in the
+// colours of its palette, drawn in software into the window's own surface.
+// Only the rectangle that changed is converted and sent to the display; a
+// palette change, an expose or a new size redraws the whole window. Knows
+// nothing of timing or keys.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 
 #include "device/frame.h"
+#include "host/scaling.h"
 
 namespace zwerk::sdl {
-
-// The largest whole factor by which the frame fits an area, never below 3.
-int WholeScale(int areaWidth, int areaHeight);
-
-// Each visible pixel as 0xAARRGGBB through the frame's palette; `pitch` is
-// in pixels.
-void FrameToArgb(const Frame& frame, std::uint32_t* pixels, int pitch);
 
 class SdlScreen {
  public:
   // Opens the window; throws std::runtime_error with SDL's reason if it cannot.
-  explicit SdlScreen(const char* title);
+  SdlScreen(const char* title, host::Aspect aspect);
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
-  void Show(const Frame& frame);
+  // Shows what changed since the last call; false when nothing had.
+  bool Show(const Frame& frame);
+  // The window's contents are lost or the wrong size: the next Show draws all.
+  void Invalidate() { whole_ = true; }
   SDL_Window* window() const { return window_; }
 
  private:
+  void ChooseColours(const Palette& palette, const SDL_PixelFormat* format);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  host::Aspect aspect_;
+  // What the window shows now, to find what changed.
+  Frame shown_;
+  bool whole_ = true;
+  std::array<std::uint32_t, 256> colours_{};
+  // Drawn here first when the window's pixels are not 32 bits wide.
+  SDL_Surface* staging_ = nullptr;
 };
 
 }  // namespace zwerk::sdl

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "device/cp437.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
@@ -318,15 +320,19 @@ TEST(PlayRun, SpacePausesInTheMiddleOfTheFrame) {
 
 struct Pace {
   int gameSpeed, refreshesPerFrame;
+  host::Nanos pollCost;  // how fast the machine is: no time at all up to most of a refresh
 };
 
-void PrintTo(const Pace& p, std::ostream* os) { *os << "speed " << p.gameSpeed; }
+void PrintTo(const Pace& p, std::ostream* os) {
+  *os << "speed " << p.gameSpeed << ", poll " << p.pollCost << " ns";
+}
 
 class FramePace : public ::testing::TestWithParam<Pace> {};
 
-TEST_P(FramePace, EveryFrameLastsItsSpeedsNumberOfRefreshes) {
+TEST_P(FramePace, EveryFrameLastsItsSpeedsNumberOfRefreshesOnAnyMachine) {
   const Pace p = GetParam();
   RunRig rig(5, 5, p.gameSpeed);
+  rig.host.SetPollCost(p.pollCost);
   RunDriver run(rig);
   run.KeyInFrame(40, keys::kEsc);
   EXPECT_EQ(run.Play(), TopState::kMainMenu);
@@ -340,8 +346,17 @@ TEST_P(FramePace, EveryFrameLastsItsSpeedsNumberOfRefreshes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayRun, FramePace, ::testing::Values(Pace{1, 4}, Pace{2, 3}, Pace{3, 1}),
-                         [](const auto& p) { return "Speed" + std::to_string(p.param.gameSpeed); });
+std::vector<Pace> AllPaces() {
+  std::vector<Pace> paces;
+  for (host::Nanos cost : {host::Nanos{0}, host::Nanos{5'000}, retrace::kRetraceInterval,
+                           HeadlessHost::kPollCost, Ms(5), Ms(13)})
+    for (Pace p : {Pace{1, 4, 0}, Pace{2, 3, 0}, Pace{3, 1, 0}}) paces.push_back({p.gameSpeed, p.refreshesPerFrame, cost});
+  return paces;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayRun, FramePace, ::testing::ValuesIn(AllPaces()), [](const auto& p) {
+  return "Speed" + std::to_string(p.param.gameSpeed) + "Poll" + std::to_string(p.param.pollCost) + "ns";
+});
 
 }  // namespace
 }  // namespace zwerk

@@ -8,8 +8,9 @@
 namespace zwerk::test {
 
 namespace {
-// A frame's own poll comes first and costs one poll step; a bail's poll follows it.
-constexpr host::Nanos kOwnPollAt = HeadlessHost::kPollCost / 2;
+// A frame's own poll is the first to look for keys after the frame starts,
+// whatever a poll costs; a bail's poll follows it one poll step later.
+constexpr host::Nanos kOwnPollAt = 0;
 constexpr host::Nanos kBailPollAt = HeadlessHost::kPollCost * 3 / 2;
 constexpr host::Nanos kTimeLimit = Ms(30 * 60 * 1000);
 }  // namespace

@@ -64,6 +64,7 @@ void TraceWriter::Write(const GameState& state, const char* at, bool bailed) {
     out_ << (i ? "," : "") << int{static_cast<unsigned char>(state.lastKey[i])};
   out_ << "],\"bail\":" << (bailed ? 1 : 0);
   for (const Field& field : kFields) out_ << ",\"" << field.name << "\":" << state.*field.member;
+  if (extra_) extra_(out_);
   out_ << "}\n";
 }
 

@@ -11,7 +11,12 @@ namespace zwerk::trace {
 class TraceWriter : public RunObserver {
  public:
   using Clock = std::function<host::Nanos()>;
-  TraceWriter(std::ostream& out, Clock now) : out_(out), now_(std::move(now)) {}
+  // Appends more fields to a record, each as ,"name":value.
+  using Extra = std::function<void(std::ostream&)>;
+  // `now` is the game's clock, the same on every host; a host may add its own
+  // readings (the window its wall clock) through `extra`.
+  TraceWriter(std::ostream& out, Clock now, Extra extra = {})
+      : out_(out), now_(std::move(now)), extra_(std::move(extra)) {}
 
   void ScreenStarted(const GameState& state) override;
   void FrameEnded(const GameState& state, FrameEnd how, bool bailed) override;
@@ -21,6 +26,7 @@ class TraceWriter : public RunObserver {
 
   std::ostream& out_;
   Clock now_;
+  Extra extra_;
 };
 
 }  // namespace zwerk::trace
