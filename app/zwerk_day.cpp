@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/device.h"
 #include "host/sdl/sdl_host.h"
 #include "shell/start_up.h"
+#include "tools/replay/key_script.h"
 #include "tools/trace/trace_writer.h"
 
 namespace {
@@ -17,6 +19,7 @@ constexpr int kBadArguments = 2;
 
 struct Options {
   std::optional<std::string> traceFile;
+  std::optional<std::string> playFile;
 };
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
@@ -25,6 +28,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--trace" && i + 1 < argc) {
       options.traceFile = argv[++i];
+    } else if (arg == "--play" && i + 1 < argc) {
+      options.playFile = argv[++i];
     } else {
       std::cerr << "zwerk-day: unknown option " << arg << '\n';
       return std::nullopt;
@@ -38,6 +43,22 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseArguments(argc, argv);
   if (!options) return kBadArguments;
+
+  // A key script, played at its moments of the game's time.
+  std::vector<zwerk::host::TimedKey> played;
+  if (options->playFile) {
+    std::ifstream in(*options->playFile);
+    if (!in) {
+      std::cerr << "zwerk-day: cannot read the key script " << *options->playFile << '\n';
+      return kBadArguments;
+    }
+    try {
+      played = zwerk::replay::ParseKeyScript(in);
+    } catch (const zwerk::replay::KeyScriptError& e) {
+      std::cerr << "zwerk-day: " << *options->playFile << ": " << e.what() << '\n';
+      return kBadArguments;
+    }
+  }
 
   std::ofstream traceFile;
   if (options->traceFile) {
@@ -54,6 +75,7 @@ int main(int argc, char** argv) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
     return 1;
   }
+  host->PlayKeys(std::move(played));
   std::unique_ptr<zwerk::trace::TraceWriter> trace;
   if (options->traceFile)
     // Beside the game's time, the wall clock (microseconds) and how many

@@ -21,6 +21,12 @@ struct KeyEvent {
   std::string keyString;
 };
 
+// A key going down at a moment of the game's time, as scripts and recordings hold it.
+struct TimedKey {
+  Nanos at;
+  KeyEvent event;
+};
+
 class Host {
  public:
   virtual ~Host() = default;

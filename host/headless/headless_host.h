@@ -24,10 +24,7 @@ class HeadlessHost : public host::Host {
   // Exit status when the time limit stops the program.
   static constexpr int kStoppedStatus = 3;
 
-  struct ScriptedKey {
-    Nanos at;
-    host::KeyEvent event;
-  };
+  using ScriptedKey = host::TimedKey;
   using FrameObserver = std::function<void(const Frame& frame, Nanos at)>;
 
   HeadlessHost() = default;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "device/frame.h"
 #include "device/retrace.h"
 #include "host/game_time.h"
+#include "host/key_playback.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_screen.h"
@@ -128,6 +130,13 @@ struct SdlHost::Impl {
     Show(*latest);
   }
 
+  // True when the player's keys are for the game; keys played back come
+  // from `playback` instead.
+  bool PlayerKeyWaiting() {
+    playback.DropPlayerKeys(keys);
+    return !keys.empty();
+  }
+
   // Sleeps on the display server's connection until a key or the deadline;
   // true when a key came.
   bool WaitOnDisplay(host::Nanos deadline) {
@@ -137,7 +146,7 @@ struct SdlHost::Impl {
       Pump();
     else
       Drain();
-    while (keys.empty()) {
+    while (!PlayerKeyWaiting()) {
       if (Wall() >= deadline) return false;
       display.WaitUntil(epoch + deadline);
       Pump();
@@ -147,7 +156,7 @@ struct SdlHost::Impl {
 
   bool WaitWithSdl(host::Nanos deadline) {
     Drain();
-    while (keys.empty()) {
+    while (!PlayerKeyWaiting()) {
       const host::Nanos left = deadline - Wall();
       if (left <= 0) return false;
       if (left < kMilli) {
@@ -171,6 +180,7 @@ struct SdlHost::Impl {
   sdl::WallNanos epoch = 0;  // the wall clock's reading at game time 0
   host::Nanos game = 0;      // the game's time
   std::vector<host::KeyEvent> keys;
+  host::KeyPlayback playback;
   // Where in `keys` the keypad key just pressed sits, until its text may come.
   std::optional<std::size_t> replaceableKey;
   host::Nanos lastPump = 0;  // on the wall clock
@@ -199,11 +209,15 @@ void SdlHost::SleepUntil(host::Nanos deadline) {
 void SdlHost::WaitForInput(host::Nanos deadline) {
   Impl& m = *impl_;
   m.Flush();
-  if (deadline <= m.game) return;
-  m.CatchUp(deadline);
-  const bool key = m.display.available() ? m.WaitOnDisplay(deadline) : m.WaitWithSdl(deadline);
-  m.game = key ? host::game_time::AfterWake(m.game, deadline, m.Wall())
-               : host::game_time::AfterWait(m.game, deadline);
+  // A key played back wakes the wait at its own moment, as in a replay.
+  const std::optional<host::Nanos> played = m.playback.next();
+  if (played && *played <= m.game) return;
+  const host::Nanos until = played ? std::min(deadline, *played) : deadline;
+  if (until <= m.game) return;
+  m.CatchUp(until);
+  const bool key = m.display.available() ? m.WaitOnDisplay(until) : m.WaitWithSdl(until);
+  m.game = key ? host::game_time::AfterWake(m.game, until, m.Wall())
+               : host::game_time::AfterWait(m.game, until);
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
@@ -212,9 +226,15 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
     m.Pump();
   else
     m.Drain();
+  m.playback.DropPlayerKeys(m.keys);
   for (host::KeyEvent& key : m.keys) out.push_back(std::move(key));
   m.keys.clear();
   m.replaceableKey.reset();
+  m.playback.TakeDue(m.game, out);
+}
+
+void SdlHost::PlayKeys(std::vector<host::TimedKey> keys) {
+  impl_->playback = host::KeyPlayback(std::move(keys));
 }
 
 void SdlHost::Present(const Frame& frame) {

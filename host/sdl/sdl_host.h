@@ -35,6 +35,10 @@ class SdlHost : public host::Host {
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
 
+  // Plays `keys` (in time order) into the game at their moments of the game's
+  // time; the player's keys are ignored until they are over, but Esc twice.
+  void PlayKeys(std::vector<host::TimedKey> keys);
+
   // Draws what changed in the window at once, bypassing the once-per-refresh rule.
   void PresentNow(const Frame& frame);
 
