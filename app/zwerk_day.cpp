@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         [&host](std::ostream& out) {
           out << ",\"wallUs\":" << host->WallNow() / 1000 << ",\"shown\":" << host->framesShown();
         });
+  if (trace) trace->FlushEachRecord();
   try {
     zwerk::Device device(*host, ".");
     return zwerk::RunGame(device, trace.get());

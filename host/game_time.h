@@ -19,7 +19,8 @@ inline constexpr Nanos kPollCost = 1'000'000;
 constexpr Nanos AfterPoll(Nanos t, Nanos cost) {
   const Nanos end = t + cost;
   if (!retrace::InRetrace(t)) return end;
-  const Nanos retraceEnd = retrace::RefreshStart(retrace::RefreshIndex(t)) + retrace::kRetraceInterval;
+  const Nanos retraceEnd =
+      retrace::RefreshStart(retrace::RefreshIndex(t)) + retrace::kRetraceInterval;
   return end > retraceEnd ? end : retraceEnd;
 }
 

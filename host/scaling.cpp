@@ -20,7 +20,8 @@ Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect) {
     const int f = std::max(1, std::min(outputWidth / kWidth, outputHeight / kHeight));
     return {Centred(outputWidth, outputHeight, kWidth * f, kHeight * f), f, f, true};
   }
-  const int k = std::min(outputWidth / (kWidth * kFourThreeX), outputHeight / (kHeight * kFourThreeY));
+  const int k =
+      std::min(outputWidth / (kWidth * kFourThreeX), outputHeight / (kHeight * kFourThreeY));
   if (k >= 1) {
     const int fx = kFourThreeX * k, fy = kFourThreeY * k;
     return {Centred(outputWidth, outputHeight, kWidth * fx, kHeight * fy), fx, fy, true};
@@ -42,9 +43,9 @@ Rect LargestWindow(int areaWidth, int areaHeight, Aspect aspect, int minWhole) {
     const int f = std::max(minWhole, std::min(areaWidth / kWidth, areaHeight / kHeight));
     return {0, 0, kWidth * f, kHeight * f};
   }
-  const Placement p = PlacePicture(std::max(areaWidth, kWidth * minWhole),
-                                   std::max(areaHeight, (kWidth * minWhole * 3 + 2) / 4),
-                                   Aspect::kFourThree);
+  const Placement p =
+      PlacePicture(std::max(areaWidth, kWidth * minWhole),
+                   std::max(areaHeight, (kWidth * minWhole * 3 + 2) / 4), Aspect::kFourThree);
   return {0, 0, p.dest.w, p.dest.h};
 }
 

@@ -25,8 +25,8 @@ SDL_Rect ToSdl(const host::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect aspect, int width) {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
-  const host::Rect fitting = host::LargestWindow(usable.w - left - right, usable.h - top - bottom,
-                                                 aspect, kMinWhole);
+  const host::Rect fitting =
+      host::LargestWindow(usable.w - left - right, usable.h - top - bottom, aspect, kMinWhole);
   if (fitting.w >= width) return;
   SDL_SetWindowSize(window, fitting.w, fitting.h);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -70,8 +70,8 @@ bool SdlScreen::Show(const Frame& frame) {
   const bool wide = surface->format->BytesPerPixel == 4;
   if (!wide && (!staging_ || staging_->w != surface->w || staging_->h != surface->h)) {
     if (staging_) SDL_FreeSurface(staging_);
-    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                              SDL_PIXELFORMAT_XRGB8888);
+    staging_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!staging_) return false;
     whole_ = true;
   }

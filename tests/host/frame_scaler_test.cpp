@@ -35,10 +35,10 @@ TEST(FrameScalerTest, PixelsTakeTheirPaletteColourEnlargedByWholeFactors) {
   frame.palette[200] = {0, 1, 32};
   frame.At(3, 4) = 1;
   frame.At(4, 4) = 200;
-  const auto colours = OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g,
-                                                       std::uint8_t b) {
-    return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-  });
+  const auto colours =
+      OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+      });
   EXPECT_EQ(colours[1], 0xFFFFAA55u) << "six bits widened to eight";
   EXPECT_EQ(colours[200], 0xFF000482u);
 

@@ -64,25 +64,9 @@ TEST(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
   if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
 
   Scenario s;
-  // A free display number; another server may take it first, so try a few.
-  std::unique_ptr<Background> xserver;
-  std::string name;
-  for (int n = 90, tries = 0; n < 200 && tries < 5 && !xserver; ++n) {
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    ++tries;
-    name = ":" + std::to_string(n);
-    auto started = std::make_unique<Background>(
-        tools["Xvfb"],
-        std::vector<std::string>{name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-        s.dir.path(), s.dir.path() / "xvfb.log");
-    for (int i = 0; i < 100 && started->Running() && !fs::exists(socket); ++i)
-      std::this_thread::sleep_for(milliseconds(50));
-    if (started->Running() && fs::exists(socket)) xserver = std::move(started);
-  }
-  if (!xserver)
-    GTEST_SKIP() << "no X server could be started: " << ReadAll(s.dir.path() / "xvfb.log");
-  ::setenv("DISPLAY", name.c_str(), 1);
+  std::string skip;
+  std::unique_ptr<Background> xserver = StartVirtualDisplay(tools["Xvfb"], s.dir.path(), skip);
+  if (!xserver) GTEST_SKIP() << skip;
 
   Background window(game, {}, s.base(), s.dir.path() / "game.log");
   std::string id;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ class Background {
   bool ended_ = false;
   int status_ = -1;
 };
+
+// An X server of its own (Xvfb at 1280x1024, or `screen`) for a window test,
+// with DISPLAY set to it; nothing and the reason in `why` when none starts.
+std::unique_ptr<Background> StartVirtualDisplay(const std::filesystem::path& xvfb,
+                                                const std::filesystem::path& dir, std::string& why,
+                                                const std::string& screen = "1280x1024x24");
 
 // Key presses at absolute virtual times, written as a DELAY KEY script.
 class KeyScript {

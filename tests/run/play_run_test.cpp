@@ -350,12 +350,14 @@ std::vector<Pace> AllPaces() {
   std::vector<Pace> paces;
   for (host::Nanos cost : {host::Nanos{0}, host::Nanos{5'000}, retrace::kRetraceInterval,
                            HeadlessHost::kPollCost, Ms(5), Ms(13)})
-    for (Pace p : {Pace{1, 4, 0}, Pace{2, 3, 0}, Pace{3, 1, 0}}) paces.push_back({p.gameSpeed, p.refreshesPerFrame, cost});
+    for (Pace p : {Pace{1, 4, 0}, Pace{2, 3, 0}, Pace{3, 1, 0}})
+      paces.push_back({p.gameSpeed, p.refreshesPerFrame, cost});
   return paces;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayRun, FramePace, ::testing::ValuesIn(AllPaces()), [](const auto& p) {
-  return "Speed" + std::to_string(p.param.gameSpeed) + "Poll" + std::to_string(p.param.pollCost) + "ns";
+  return "Speed" + std::to_string(p.param.gameSpeed) + "Poll" + std::to_string(p.param.pollCost) +
+         "ns";
 });
 
 }  // namespace

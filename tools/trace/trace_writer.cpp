@@ -66,6 +66,7 @@ void TraceWriter::Write(const GameState& state, const char* at, bool bailed) {
   for (const Field& field : kFields) out_ << ",\"" << field.name << "\":" << state.*field.member;
   if (extra_) extra_(out_);
   out_ << "}\n";
+  if (flush_) out_.flush();
 }
 
 }  // namespace zwerk::trace

@@ -18,6 +18,10 @@ class TraceWriter : public RunObserver {
   TraceWriter(std::ostream& out, Clock now, Extra extra = {})
       : out_(out), now_(std::move(now)), extra_(std::move(extra)) {}
 
+  // Each record reaches the file as it is written, so a program that is
+  // stopped or crashes still leaves a whole trace.
+  void FlushEachRecord() { flush_ = true; }
+
   void ScreenStarted(const GameState& state) override;
   void FrameEnded(const GameState& state, FrameEnd how, bool bailed) override;
 
@@ -27,6 +31,7 @@ class TraceWriter : public RunObserver {
   std::ostream& out_;
   Clock now_;
   Extra extra_;
+  bool flush_ = false;
 };
 
 }  // namespace zwerk::trace

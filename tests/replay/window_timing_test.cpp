@@ -1,0 +1,123 @@
+// The real window keeps the game's time: a key script played in it gives the
+// same play as zwerk-replay, and every frame lasts its speed's refreshes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "tests/replay/replay_support.h"
+
+namespace zwerk::test::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the window adds to each record: its wall clock and frames shown.
+const std::set<std::string> kWindowOnly = {"wallUs", "shown"};
+constexpr double kRefreshUs = 1e6 / 70.086;
+
+struct Pace {
+  int gameSpeed, refreshesPerFrame;
+};
+
+void PrintTo(const Pace& p, std::ostream* os) { *os << "speed " << p.gameSpeed; }
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Everything the replay wrote, the same in the window's record.
+void ExpectSameRecord(const TraceRecord& window, const TraceRecord& replay, std::size_t i) {
+  EXPECT_EQ(window.at, replay.at) << "record " << i;
+  EXPECT_EQ(window.t, replay.t) << "record " << i << " at " << replay.at;
+  EXPECT_EQ(window.key, replay.key) << "record " << i;
+  std::vector<std::string> names;
+  for (const std::string& name : window.names)
+    if (!kWindowOnly.count(name)) names.push_back(name);
+  EXPECT_EQ(names, replay.names) << "record " << i;
+  for (const auto& [name, value] : replay.numbers)
+    EXPECT_EQ(window.numbers.count(name) ? window[name] : -99999, value)
+        << "record " << i << " field " << name;
+}
+
+class WindowTiming : public ::testing::TestWithParam<Pace> {};
+
+TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
+  const Pace p = GetParam();
+  const fs::path xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "the window test needs Xvfb on PATH";
+  const fs::path game = BuildDir() / "zwerk-day";
+  if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+
+  // Level 1 with a kickflip, a bail at the trash can, getting up, and Esc.
+  Scenario s;
+  PassIntro(s.keys);
+  s.keys.After(500, "Enter");  // the main menu: a new game
+  s.keys.After(500, "Enter");  // the select screen's first skater
+  for (int i = 1; i < p.gameSpeed; ++i) s.keys.After(300, "Left");
+  s.keys.After(300, "Enter");
+  s.PressInFrame(1, 1, 11, "Up");
+  s.PressInFrame(1, 1, 15, "Down");
+  // The bail's frame ends only when Space is pressed: ride into it, then get up.
+  const RunResult bailed = s.Run(s.keys.last() + 20'000, {"--final-text"});
+  ASSERT_NE(Joined(Screen(bailed, "end")).find("BAILED!"), std::string::npos) << bailed.out;
+  s.keys.At(bailed.trace.back().t + 300, "Space");
+  s.PressInFrame(1, 1, 61, "Esc");
+  const RunResult replay = s.Run(s.keys.last() + 1000);
+  ASSERT_FALSE(replay.trace.empty()) << replay.err;
+  ASSERT_EQ(replay.trace.back().at, "esc");
+
+  std::string skip;
+  std::unique_ptr<Background> xserver = StartVirtualDisplay(xvfb, s.dir.path(), skip);
+  if (!xserver) GTEST_SKIP() << skip;
+  const fs::path played = s.dir.path() / "window";
+  fs::copy(s.base(), played);
+  const fs::path trace = s.dir.path() / "window.jsonl";
+  Background window(game, {"--play", s.keysFile.string(), "--trace", trace.string()}, played,
+                    s.dir.path() / "window.log");
+  // Real time: the script's length and a generous margin for a loaded machine.
+  const auto limit =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(s.keys.last() * 3 + 20'000);
+  while (window.Running() && std::chrono::steady_clock::now() < limit &&
+         ReadAll(trace).find("\"at\":\"esc\"") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(window.Running()) << ReadAll(s.dir.path() / "window.log");
+  window.Stop();
+  xserver->Stop();
+
+  const std::vector<TraceRecord> seen = ReadTrace(trace);
+  ASSERT_EQ(seen.size(), replay.trace.size()) << "records in the window and in the replay";
+  for (std::size_t i = 0; i < seen.size(); ++i) ExpectSameRecord(seen[i], replay.trace[i], i);
+  for (const char* file : {"state._dt", "hs._dt"})
+    EXPECT_EQ(ReadAll(played / file), s.ReadGameFile(file)) << file;
+
+  // Frame periods on the wall clock, between plain frames: whole refreshes,
+  // counted, so a loaded machine's late wake-ups of a few ms do not matter.
+  int measured = 0, off = 0, unshown = 0;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const TraceRecord& before = seen[i - 1];
+    const TraceRecord& after = seen[i];
+    if (before.at != "frame" || after.at != "frame" || before["bail"] || after["bail"]) continue;
+    ++measured;
+    const double refreshes = (after["wallUs"] - before["wallUs"]) / kRefreshUs;
+    if (std::lround(refreshes) != p.refreshesPerFrame) ++off;
+    if (after["shown"] == before["shown"]) ++unshown;
+  }
+  ASSERT_GT(measured, 50);
+  EXPECT_LE(off, measured / 20) << "frames that did not last " << p.refreshesPerFrame
+                                << " refreshes, of " << measured;
+  EXPECT_LE(unshown, measured / 20) << "frames never shown, of " << measured;
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, WindowTiming,
+                         ::testing::Values(Pace{1, 4}, Pace{2, 3}, Pace{3, 1}),
+                         [](const auto& p) { return "Speed" + std::to_string(p.param.gameSpeed); });
+
+}  // namespace
+}  // namespace zwerk::test::replay
