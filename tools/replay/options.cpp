@@ -110,8 +110,8 @@ and records what happened. The same script always gives the same play.
   --final-shot FILE   the frame as shown at the end
   --final-text        the screen at the end, under "@end"
 
-The virtual clock starts at 0 ms when the program starts and moves only when the
-game waits or polls:
+The game's clock starts at 0 ms when the program starts and moves only when the
+game waits or polls, by the same rules here and in the window (zwerk-day --play):
   - every keyboard poll costs )"
       << Milliseconds(HeadlessHost::kPollCost, 0) << R"( ms;
   - the display refreshes every )"
