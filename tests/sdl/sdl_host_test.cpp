@@ -14,6 +14,7 @@
 
 #include "device/frame.h"
 #include "device/key_string.h"
+#include "host/game_time.h"
 
 namespace zwerk {
 namespace {
@@ -130,12 +131,17 @@ TEST_F(SdlHostTest, WaitForInputEndsAtAKeyButNotAtOtherEvents) {
   EXPECT_EQ(TakeKeyStrings(), std::vector<std::string>{""});
 }
 
-TEST_F(SdlHostTest, SleepsNeverEndBeforeTheirDeadline) {
+TEST_F(SdlHostTest, SleepsEndOnTheGamesClockAtTheirDeadlineAndNeverEarlyOnTheWall) {
   for (host::Nanos wait : {0 * kMs, kMs / 2, kMs, 3 * kMs, 14 * kMs}) {
     const host::Nanos deadline = host.Now() + wait;
     host.SleepUntil(deadline);
-    EXPECT_GE(host.Now(), deadline) << "sleep of " << wait << " ns";
+    EXPECT_EQ(host.Now(), deadline) << "sleep of " << wait << " ns: however late the wake";
+    EXPECT_GE(host.WallNow(), deadline) << "sleep of " << wait << " ns";
   }
+  // A poll costs the game the same here as on the headless host.
+  const host::Nanos before = host.Now();
+  host.KeyboardPolled();
+  EXPECT_EQ(host.Now(), host::game_time::AfterPoll(before, host::game_time::kPollCost));
 }
 
 TEST_F(SdlHostTest, TheClockStartsAtZeroAndNeverGoesBack) {
