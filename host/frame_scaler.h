@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "device/frame.h"
 #include "host/scaling.h"
@@ -37,5 +39,34 @@ struct PixelTarget {
 // of the target it wrote.
 Rect ScaleRect(const Frame& frame, const std::array<std::uint32_t, 256>& colours, Rect source,
                int wholeX, int wholeY, PixelTarget target, int originX, int originY);
+
+// The sharp scaling of a picture whose placement is not whole factors alone:
+// each frame pixel enlarged by the whole factors, then the short rest of the
+// way smoothed, so only the seams between frame pixels are blended and every
+// row and column keeps its size within one output pixel. Colours are
+// 0x00RRGGBB.
+class SharpScaler {
+ public:
+  explicit SharpScaler(const Placement& placement);
+
+  // Draws the output pixels that show any frame pixel of `source`, into the
+  // target whose (0, 0) is the output's corner. Returns what it wrote.
+  Rect Draw(const Frame& frame, const std::array<std::uint32_t, 256>& colours, Rect source,
+            PixelTarget target) const;
+
+  const Placement& placement() const { return placement_; }
+
+ private:
+  // For each output column (row): the two frame pixels it blends and how much
+  // of the second, in 256ths.
+  struct Tap {
+    int first, second, weight;
+  };
+  static std::vector<Tap> Taps(int outputSize, int frameSize, int whole);
+  static std::pair<int, int> Span(const std::vector<Tap>& taps, int first, int last);
+
+  Placement placement_;
+  std::vector<Tap> columns_, rows_;
+};
 
 }  // namespace zwerk::host

@@ -49,4 +49,9 @@ Rect LargestWindow(int areaWidth, int areaHeight, Aspect aspect, int minWhole) {
   return {0, 0, p.dest.w, p.dest.h};
 }
 
+Rect WindowOfScale(int scale, Aspect aspect) {
+  const int w = kWidth * scale;
+  return {0, 0, w, aspect == Aspect::kSquare ? kHeight * scale : (w * 3 + 2) / 4};
+}
+
 }  // namespace zwerk::host

@@ -30,4 +30,7 @@ Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect);
 // first size: whole factors where they fit (never below `minWhole` across).
 Rect LargestWindow(int areaWidth, int areaHeight, Aspect aspect, int minWhole);
 
+// A window `scale` times the frame's width, its height from the shape.
+Rect WindowOfScale(int scale, Aspect aspect);
+
 }  // namespace zwerk::host

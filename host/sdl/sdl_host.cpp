@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "device/frame.h"
+#include "device/key_string.h"
 #include "device/retrace.h"
 #include "host/game_time.h"
 #include "host/key_playback.h"
@@ -17,6 +18,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/wall_clock.h"
+#include "host/sdl/window_keys.h"
 
 namespace zwerk {
 namespace {
@@ -29,6 +31,9 @@ constexpr host::Nanos kFreshEvents = kMilli;
 // ...and Present only when nothing else has for this long, which still keeps
 // the window answering.
 constexpr host::Nanos kPumpInterval = 30 * kMilli;
+// What closing the window gives the game: F10, which no screen acts on, so
+// it only ends the wait the game is in.
+const std::string kCloseKey = keys::Extended(68);
 // A machine that falls this far behind the game (a stalled system, a window
 // being dragged) lets the game's time go on from where it is rather than
 // racing to catch up.
@@ -55,7 +60,9 @@ struct VideoSystem {
 }  // namespace
 
 struct SdlHost::Impl {
-  explicit Impl(host::Aspect aspect) : screen("Zwerk Day", aspect), display(screen.window()) {
+  explicit Impl(const WindowSettings& settings)
+      : screen("Zwerk Day", settings.aspect, settings.scale, settings.fullscreen),
+        display(screen.window()) {
     SDL_StartTextInput();
     epoch = sdl::WallNow();
   }
@@ -75,9 +82,14 @@ struct SdlHost::Impl {
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
     switch (event.type) {
       case SDL_QUIT:
-        throw host::ProgramExit{0};
+        closing = true;
+        break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
+        if (const std::optional<sdl::WindowCommand> command = sdl::WindowCommandOf(key.scancode, key.mod)) {
+          if (event.key.repeat == 0) Do(*command);
+          break;
+        }
         if (std::optional<sdl::KeyDown> down =
                 sdl::KeyDownString(key.scancode, key.sym, key.mod, event.key.repeat != 0)) {
           if (down->textReplaces) replaceableKey = keys.size();
@@ -96,6 +108,16 @@ struct SdlHost::Impl {
           screen.Invalidate();
         break;
       default:
+        break;
+    }
+  }
+
+  void Do(sdl::WindowCommand command) {
+    switch (command) {
+      case sdl::WindowCommand::kToggleFullscreen:
+        screen.ToggleFullscreen();
+        break;
+      case sdl::WindowCommand::kScreenshot:
         break;
     }
   }
@@ -134,7 +156,7 @@ struct SdlHost::Impl {
   // from `playback` instead.
   bool PlayerKeyWaiting() {
     playback.DropPlayerKeys(keys);
-    return !keys.empty();
+    return !keys.empty() || (closing && !closeKeyTaken);
   }
 
   // Sleeps on the display server's connection until a key or the deadline;
@@ -188,9 +210,13 @@ struct SdlHost::Impl {
   std::int64_t lastLook = std::numeric_limits<std::int64_t>::min();
   bool drewSincePump = false;
   std::int64_t shown = 0;
+  // The window was asked to close: its key is on its way to the game, and
+  // the next poll after the game took it ends the program.
+  bool closing = false;
+  bool closeKeyTaken = false;
 };
 
-SdlHost::SdlHost(host::Aspect aspect) : impl_(std::make_unique<Impl>(aspect)) {}
+SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 SdlHost::~SdlHost() = default;
 
 host::Nanos SdlHost::Now() { return impl_->game; }
@@ -228,6 +254,10 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
     m.Drain();
   m.playback.DropPlayerKeys(m.keys);
   for (host::KeyEvent& key : m.keys) out.push_back(std::move(key));
+  if (m.closing && !m.closeKeyTaken) {
+    out.push_back(host::KeyEvent{kCloseKey});
+    m.closeKeyTaken = true;
+  }
   m.keys.clear();
   m.replaceableKey.reset();
   m.playback.TakeDue(m.game, out);
@@ -246,6 +276,7 @@ void SdlHost::Present(const Frame& frame) {
 }
 
 void SdlHost::KeyboardPolled() {
+  if (impl_->closeKeyTaken) throw host::ProgramExit{0};
   impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
 }
 

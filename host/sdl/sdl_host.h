@@ -7,6 +7,10 @@
 // frame lasts the same refreshes here as in a replay, however fast the
 // machine, and a late wake-up costs the game nothing.
 //
+// Closing the window ends a key wait or a timed wait as a key would, and the
+// program at the next keyboard poll after that: so a save that follows such
+// a wait still happens, and a fatal-error prompt still ends in its status.
+//
 // The frame is shown when the game stops to wait (a retrace wait, a timed
 // wait, an idle poll), at most once per refresh: that is when the old
 // display's next refresh caught a finished picture. A game that works for a
@@ -20,10 +24,17 @@
 
 namespace zwerk {
 
+// How the window starts.
+struct WindowSettings {
+  host::Aspect aspect = host::Aspect::kFourThree;
+  bool fullscreen = false;
+  int scale = 0;  // the window's width in frame widths; 0: the largest that fits
+};
+
 class SdlHost : public host::Host {
  public:
   // Opens the window; throws std::runtime_error when SDL cannot.
-  explicit SdlHost(host::Aspect aspect = host::Aspect::kSquare);
+  explicit SdlHost(const WindowSettings& settings = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -34,19 +34,25 @@ void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect asp
 
 }  // namespace
 
-SdlScreen::SdlScreen(const char* title, host::Aspect aspect) : aspect_(aspect) {
+SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen)
+    : aspect_(aspect) {
   // The window's own surface, written by us: SDL would otherwise back it with
   // a GL texture, which costs far more per frame than the few pixels we send.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   SDL_Rect usable{0, 0, Frame::kWidth * kMinWhole, Frame::kHeight * kMinWhole};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const host::Rect size = host::LargestWindow(usable.w, usable.h, aspect_, kMinWhole);
+  host::Rect size = host::LargestWindow(usable.w, usable.h, aspect_, kMinWhole);
+  if (scale > 0) size = host::WindowOfScale(scale, aspect_);
 
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                             SDL_WINDOW_SHOWN);
+                             flags);
   if (!window_) Fail("cannot open the window");
-  FitDecorations(window_, usable, aspect_, size.w);
+  SDL_SetWindowMinimumSize(window_, Frame::kWidth, Frame::kHeight);
+  if (scale == 0 && !fullscreen) FitDecorations(window_, usable, aspect_, size.w);
+  SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
   if (!SDL_GetWindowSurface(window_)) {
     SDL_DestroyWindow(window_);
     Fail("cannot draw in the window");
@@ -58,50 +64,60 @@ SdlScreen::~SdlScreen() {
   SDL_DestroyWindow(window_);
 }
 
-void SdlScreen::ChooseColours(const Palette& palette, const SDL_PixelFormat* format) {
-  colours_ = host::OutputColours(palette, [format](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return SDL_MapRGB(format, r, g, b);
-  });
+void SdlScreen::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The pointer has nothing to point at over the game.
+  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  whole_ = true;
 }
 
 bool SdlScreen::Show(const Frame& frame) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
-  const bool wide = surface->format->BytesPerPixel == 4;
-  if (!wide && (!staging_ || staging_->w != surface->w || staging_->h != surface->h)) {
+  // We draw 0x00RRGGBB; another kind of window surface gets it converted.
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 ||
+                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (!direct && (!staging_ || staging_->w != surface->w || staging_->h != surface->h)) {
     if (staging_) SDL_FreeSurface(staging_);
     staging_ =
         SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!staging_) return false;
     whole_ = true;
   }
-  SDL_Surface* target = wide ? surface : staging_;
+  SDL_Surface* target = direct ? surface : staging_;
 
+  const host::Placement place = host::PlacePicture(surface->w, surface->h, aspect_);
+  if (place.dest.x < 0 || place.dest.y < 0) return false;  // a window too small to show it
+  if (!(place == placed_)) {                               // a new size or shape: everything moves
+    placed_ = place;
+    sharp_.reset();
+    if (!place.exact) sharp_.emplace(place);
+    whole_ = true;
+  }
   if (frame.palette != shown_.palette) whole_ = true;
   std::optional<host::Rect> changed;
   if (whole_) {
     changed = host::Rect{0, 0, Frame::kWidth, Frame::kHeight};
-    ChooseColours(frame.palette, target->format);
+    colours_ =
+        host::OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+          return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+        });
   } else {
     changed = host::ChangedRect(frame, shown_);
     if (!changed) return false;
   }
 
-  // Whole factors only for now; the rest of the window stays black.
-  const host::Placement place = host::PlacePicture(surface->w, surface->h, aspect_);
-  const int originX = (surface->w - Frame::kWidth * place.wholeX) / 2;
-  const int originY = (surface->h - Frame::kHeight * place.wholeY) / 2;
-  if (originX < 0 || originY < 0) return false;  // a window too small for one pixel each
-
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  if (whole_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (whole_) SDL_FillRect(target, nullptr, 0);
   const host::PixelTarget pixels{static_cast<std::uint32_t*>(target->pixels),
                                  target->pitch / static_cast<int>(sizeof(std::uint32_t))};
-  SDL_Rect sent = ToSdl(host::ScaleRect(frame, colours_, *changed, place.wholeX, place.wholeY,
-                                        pixels, originX, originY));
+  SDL_Rect sent = ToSdl(sharp_ ? sharp_->Draw(frame, colours_, *changed, pixels)
+                               : host::ScaleRect(frame, colours_, *changed, place.wholeX,
+                                                 place.wholeY, pixels, place.dest.x, place.dest.y));
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (whole_) sent = {0, 0, surface->w, surface->h};
-  if (!wide) SDL_BlitSurface(staging_, &sent, surface, &sent);
+  if (!direct) SDL_BlitSurface(staging_, &sent, surface, &sent);
   SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
 
   std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);

@@ -1,23 +1,26 @@
 #pragma once
-// The game's window: the 320x200 frame scaled up by whole factors, in the
-// colours of its palette, drawn in software into the window's own surface.
-// Only the rectangle that changed is converted and sent to the display; a
+// The game's window: the 320x200 frame scaled up (whole factors, or sharp
+// scaling where they do not fit the shape), in the colours of its palette, drawn in software into
+// the window's own surface. Only the rectangle that changed is converted and sent to the display; a
 // palette change, an expose or a new size redraws the whole window. Knows
 // nothing of timing or keys.
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "device/frame.h"
+#include "host/frame_scaler.h"
 #include "host/scaling.h"
 
 namespace zwerk::sdl {
 
 class SdlScreen {
  public:
-  // Opens the window; throws std::runtime_error with SDL's reason if it cannot.
-  SdlScreen(const char* title, host::Aspect aspect);
+  // Opens the window, `scale` times the frame's width (0: the largest that
+  // fits the desktop); throws std::runtime_error with SDL's reason if it cannot.
+  SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen);
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -26,17 +29,19 @@ class SdlScreen {
   bool Show(const Frame& frame);
   // The window's contents are lost or the wrong size: the next Show draws all.
   void Invalidate() { whole_ = true; }
+  // Desktop fullscreen (no change of video mode) or back to the window.
+  void ToggleFullscreen();
   SDL_Window* window() const { return window_; }
 
  private:
-  void ChooseColours(const Palette& palette, const SDL_PixelFormat* format);
-
   SDL_Window* window_ = nullptr;
   host::Aspect aspect_;
   // What the window shows now, to find what changed.
   Frame shown_;
   bool whole_ = true;
-  std::array<std::uint32_t, 256> colours_{};
+  std::array<std::uint32_t, 256> colours_{};  // 0x00RRGGBB
+  host::Placement placed_{{-1, -1, 0, 0}};
+  std::optional<host::SharpScaler> sharp_;  // when whole factors alone do not fit
   // Drawn here first when the window's pixels are not 32 bits wide.
   SDL_Surface* staging_ = nullptr;
 };

@@ -58,5 +58,62 @@ TEST(FrameScalerTest, PixelsTakeTheirPaletteColourEnlargedByWholeFactors) {
     }
 }
 
+std::array<std::uint32_t, 256> Rgb(const Palette& palette) {
+  return OutputColours(palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+  });
+}
+
+struct Output {
+  explicit Output(const Placement& p) : w(p.dest.x * 2 + p.dest.w), h(p.dest.y * 2 + p.dest.h) {}
+  int w, h;
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<std::size_t>(w * h));
+  PixelTarget target() { return {pixels.data(), w}; }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+};
+
+TEST(SharpScalerTest, EachFramePixelKeepsItsColourAwayFromTheSeams) {
+  for (const auto& [w, h] : {std::pair{1280, 1024}, std::pair{1920, 1080}, std::pair{1000, 750}}) {
+    const Placement place = PlacePicture(w, h, Aspect::kFourThree);
+    ASSERT_FALSE(place.exact) << w << "x" << h;
+    Frame frame;
+    for (int y = 0; y < Frame::kHeight; ++y)
+      for (int x = 0; x < Frame::kWidth; ++x)
+        frame.At(x, y) = static_cast<std::uint8_t>((x * 3 + y * 7) % 256);
+    const auto colours = Rgb(frame.palette);
+    Output out(place);
+    const SharpScaler scaler(place);
+    EXPECT_EQ(scaler.Draw(frame, colours, {0, 0, Frame::kWidth, Frame::kHeight}, out.target()),
+              place.dest);
+    int wrong = 0;
+    for (int y = 0; y < Frame::kHeight; ++y)
+      for (int x = 0; x < Frame::kWidth; ++x) {
+        // The centre of the frame pixel's footprint in the output.
+        const int ox = place.dest.x + (2 * x + 1) * place.dest.w / (2 * Frame::kWidth);
+        const int oy = place.dest.y + (2 * y + 1) * place.dest.h / (2 * Frame::kHeight);
+        if (out.At(ox, oy) != colours[frame.At(x, y)]) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << w << "x" << h;
+  }
+}
+
+TEST(SharpScalerTest, DrawingOnlyWhatChangedGivesTheWholeDrawing) {
+  const Placement place = PlacePicture(1280, 1024, Aspect::kFourThree);
+  const SharpScaler scaler(place);
+  Frame frame;
+  for (int i = 0; i < Frame::kVisibleBytes; ++i)
+    frame.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 13);
+  const auto colours = Rgb(frame.palette);
+  Output partial(place), whole(place);
+  scaler.Draw(frame, colours, {0, 0, Frame::kWidth, Frame::kHeight}, partial.target());
+  const Frame before = frame;
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{319, 199}, std::pair{100, 57}, std::pair{101, 57}})
+    frame.At(x, y) = 200;
+  const Rect changed = *ChangedRect(frame, before);
+  scaler.Draw(frame, colours, changed, partial.target());
+  scaler.Draw(frame, colours, {0, 0, Frame::kWidth, Frame::kHeight}, whole.target());
+  EXPECT_TRUE(partial.pixels == whole.pixels) << "the seams around a changed pixel are drawn too";
+}
+
 }  // namespace
 }  // namespace zwerk::host

@@ -88,33 +88,30 @@ TEST_F(SdlHostTest, AKeypadKeyIsItsTextWhenTheSystemSendsOne) {
   EXPECT_EQ(TakeKeyStrings(), want);
 }
 
-// Each call on a fresh host: after the exit nothing polls the host again.
-TEST(SdlHostCloseTest, ClosingTheWindowEndsWithStatusZeroFromAnyCall) {
+// Closing the window hands the game one key, which ends any wait it is in,
+// and ends the program at the poll after the one that took it.
+TEST(SdlHostCloseTest, ClosingTheWindowEndsTheWaitThenTheProgramAtTheNextPoll) {
   setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SdlHost host;
   Frame frame;
-  const std::vector<std::pair<const char*, std::function<void(SdlHost&)>>> calls = {
-      {"TakeKeys",
-       [](SdlHost& h) {
-         std::vector<host::KeyEvent> keys;
-         h.TakeKeys(keys);
-       }},
-      // Present asks only when nothing else has for a while.
-      {"Present",
-       [&](SdlHost& h) {
-         h.SleepUntil(h.Now() + 40 * kMs);
-         h.Present(frame);
-       }},
-      {"WaitForInput", [](SdlHost& h) { h.WaitForInput(h.Now() + 5'000 * kMs); }},
-  };
-  for (const auto& [name, call] : calls) {
-    SdlHost host;
-    PushEventOfType(SDL_QUIT);
-    try {
-      call(host);
-      ADD_FAILURE() << name << " went on after the window closed";
-    } catch (const host::ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 0) << name;
-    }
+  host.Present(frame);
+  PushEventOfType(SDL_QUIT);
+  const host::Nanos far = host.Now() + 5'000 * kMs;
+  host.WaitForInput(far);
+  EXPECT_LT(host.Now(), far) << "the close ends a wait for a key";
+  host.SleepUntil(host.Now() + kMs);  // sleeps and shows go on meanwhile
+  host.Present(frame);
+
+  host.KeyboardPolled();  // the poll that takes the close's key
+  std::vector<host::KeyEvent> keys;
+  host.TakeKeys(keys);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_FALSE(keys[0].keyString.empty()) << "a key a wait for any key takes";
+  try {
+    host.KeyboardPolled();
+    ADD_FAILURE() << "the game polled on after the window closed";
+  } catch (const host::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
   }
 }
 
