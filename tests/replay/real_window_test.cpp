@@ -43,12 +43,13 @@ std::string ReadAll(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The picture as 320x200 RGB bytes, sampled from a whole-factor enlargement.
+// The picture as 320x200 RGB bytes, sampled from a whole-factor enlargement
+// (5 across by 6 down in the 4:3 shape).
 std::string RgbOf(const fs::path& convert, const fs::path& png, const fs::path& raw) {
   const RunResult size = RunProgram(convert, {png.string(), "-format", "%w %h", "info:"});
   int width = 0, height = 0;
   std::istringstream(size.out) >> width >> height;
-  if (width % 320 != 0 || width * 200 != height * 320)
+  if (width % 320 != 0 || height % 200 != 0)
     ADD_FAILURE() << png << " is " << width << "x" << height << ", no whole enlargement";
   RunProgram(convert, {png.string(), "-sample", "320x200!", "-depth", "8", "rgb:" + raw.string()});
   return ReadAll(raw);
@@ -65,7 +66,8 @@ TEST(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
 
   Scenario s;
   std::string skip;
-  std::unique_ptr<Background> xserver = StartVirtualDisplay(tools["Xvfb"], s.dir.path(), skip);
+  std::unique_ptr<Background> xserver =
+      StartVirtualDisplay(tools["Xvfb"], s.dir.path(), skip, "1600x1200x24");
   if (!xserver) GTEST_SKIP() << skip;
 
   Background window(game, {}, s.base(), s.dir.path() / "game.log");

@@ -285,6 +285,18 @@ std::unique_ptr<Background> StartVirtualDisplay(const fs::path& xvfb, const fs::
   return nullptr;
 }
 
+bool WaitForText(const fs::path& file, const std::string& text, Background& program,
+                 std::int64_t limitMs) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    std::ifstream in(file, std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(in), {}).find(text) != std::string::npos)
+      return true;
+    if (!program.Running() || std::chrono::steady_clock::now() >= limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 void PassIntro(KeyScript& keys, std::int64_t gapMs) {
   keys.After(gapMs, "Enter");  // first splash
   keys.After(gapMs, "Enter");  // second splash

@@ -74,6 +74,11 @@ std::unique_ptr<Background> StartVirtualDisplay(const std::filesystem::path& xvf
                                                 const std::filesystem::path& dir, std::string& why,
                                                 const std::string& screen = "1280x1024x24");
 
+// Waits until `file` holds `text`, `program` has ended or `limitMs` of real
+// time have passed; true when the text came.
+bool WaitForText(const std::filesystem::path& file, const std::string& text, Background& program,
+                 std::int64_t limitMs);
+
 // Key presses at absolute virtual times, written as a DELAY KEY script.
 class KeyScript {
  public:

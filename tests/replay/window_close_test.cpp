@@ -1,0 +1,91 @@
+// Closing the window ends the wait the game is in, not the game's work: a
+// save after the wait still happens, and a fatal error keeps its status.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "tests/replay/level_one_plan.h"
+#include "tests/replay/replay_support.h"
+
+namespace zwerk::test::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class WindowClose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb = FindOnPath("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "the window test needs Xvfb on PATH";
+    if (!fs::exists(BuildDir() / "zwerk-day")) GTEST_SKIP() << "zwerk-day was not built";
+  }
+
+  // Plays the script in a window on a copy of the installed files until
+  // `text` shows in `file` (its trace or its log) and a moment more, then
+  // closes it: SDL takes the termination signal as the same request to close
+  // as the window's close button. Returns the exit status.
+  int PlayThenClose(const fs::path& file, const std::string& text) {
+    std::string skip;
+    std::unique_ptr<Background> xserver = StartVirtualDisplay(xvfb, s.dir.path(), skip);
+    if (!xserver) {
+      ADD_FAILURE() << skip;
+      return -1;
+    }
+    fs::copy(s.base(), played);
+    Background window(BuildDir() / "zwerk-day",
+                      {"--play", s.keysFile.string(), "--trace", trace.string()}, played, log);
+    EXPECT_TRUE(WaitForText(file, text, window, s.keys.last() * 3 + 20'000))
+        << "never saw " << text << " in " << file << ": " << ReadAll(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well inside the wait
+    EXPECT_TRUE(window.Running()) << ReadAll(log);
+    return window.Stop();
+  }
+
+  fs::path xvfb;
+  Scenario s;
+  fs::path played = s.dir.path() / "window";
+  fs::path trace = s.dir.path() / "window.jsonl";
+  fs::path log = s.dir.path() / "window.log";
+};
+
+TEST_F(WindowClose, AtTheSkatingMonksMessageTheUnlockIsStillSaved) {
+  PassIntro(s.keys);
+  s.keys.After(500, "Enter");  // main menu: play
+  s.keys.After(500, "Enter");  // select: Wex
+  s.keys.After(300, "Left");
+  s.keys.After(300, "Left");
+  s.keys.After(300, "Enter");  // speed 3: the plan counts frames, not time
+  PressLevelOneTricks(s);
+  const RunResult replay = s.Run(s.keys.last() + 20'000, {"--final-text"});
+  ASSERT_NE(Joined(Screen(replay, "end")).find("UNLOCKED THE SKATING MONK!"), std::string::npos)
+      << replay.out;
+  ASSERT_EQ(s.ReadGameFile("state._dt"), SavedLine({0, 0})) << "not saved before the key";
+
+  // The window's last record is the replay's with the window's own fields added.
+  const std::string lastLine = ReadAll(s.traceFile).substr(0, ReadAll(s.traceFile).rfind('}'));
+  const std::string lastRecord = lastLine.substr(lastLine.rfind('\n') + 1);
+  EXPECT_EQ(PlayThenClose(trace, lastRecord), 0);
+  EXPECT_EQ(ReadAll(played / "state._dt"), SavedLine({1, 0})) << "the Monk is kept";
+  EXPECT_EQ(ReadAll(played / "hs._dt"), SavedLine({3585, 0, 0, 0, 0}));
+}
+
+TEST_F(WindowClose, AtAFatalErrorsPromptTheProgramStillEndsInFailure) {
+  fs::remove(s.base() / "mm._dt");
+  PassIntro(s.keys);  // to the main menu, whose picture is gone
+  const RunResult replay = s.Run(s.keys.last() + 5'000);
+  ASSERT_EQ(replay.status, 3) << "the replay waits at the prompt: " << replay.err;
+  ASSERT_NE(replay.err.find("File not found"), std::string::npos) << replay.err;
+  EXPECT_EQ(PlayThenClose(log, "File not found"), 255);
+}
+
+}  // namespace
+}  // namespace zwerk::test::replay
