@@ -161,6 +161,21 @@ fs::path ScriptsDir() {
   return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "scripts";
 }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (old_)
+    ::setenv(name_, old_->c_str(), 1);
+  else
+    ::unsetenv(name_);
+}
+
 RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args) {
   TempDir outputs;
   const fs::path outFile = outputs.path() / "out", errFile = outputs.path() / "err";

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,20 @@ std::filesystem::path BuildDir();
 std::filesystem::path ReplayProgram();
 // The repository's docs/scripts folder.
 std::filesystem::path ScriptsDir();
+
+// Sets an environment variable (or, with nullptr, removes it) for the
+// programs a test starts, and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // Runs a program with arguments (no shell) and collects its exit status and output.
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
