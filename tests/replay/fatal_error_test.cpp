@@ -103,5 +103,24 @@ TEST(FatalErrors, EachBadFileEndsInItsMessageAfterAKey) {
   }
 }
 
+// A save folder that cannot be made stops the game at its start, before the
+// intro, naming the cause and the folder.
+TEST(FatalErrors, ASaveFolderThatCannotBeMadeEndsInItsMessageAfterAKey) {
+  Scenario s;
+  s.dir.Write("blocker", "a file where a folder would go");
+  const fs::path saves = s.dir.path() / "blocker" / "saves";
+  const std::vector<std::string> args = {"--save-dir", saves.string(), "--final-text"};
+  const RunResult stopped = s.Run(1500, args);
+  EXPECT_EQ(stopped.status, 3) << stopped.err;
+  EXPECT_NE(stopped.err.find("Not a directory: " + saves.string()), std::string::npos)
+      << stopped.err;
+  const std::string shown = Joined(Screen(stopped, "end"));
+  EXPECT_NE(shown.find("\nNot a directory: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Hit any key to return to system"), std::string::npos) << shown;
+
+  s.keys.At(1500, "Space");
+  EXPECT_EQ(s.Run(60'000, args).status, 255);
+}
+
 }  // namespace
 }  // namespace zwerk::test::replay
