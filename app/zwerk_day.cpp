@@ -1,14 +1,16 @@
-// The game in a window, reading its data from the folder it is started in.
+// The game in a window: its art from the art folder, each player's saved
+// files in their own folder.
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "device/device.h"
 #include "host/sdl/sdl_host.h"
+#include "launch/game_folders.h"
+#include "launch/game_options.h"
 #include "shell/start_up.h"
 #include "tools/replay/key_script.h"
 #include "tools/trace/trace_writer.h"
@@ -16,68 +18,71 @@
 namespace {
 
 constexpr int kBadArguments = 2;
+constexpr int kNoWindow = 1;
+constexpr int kFatal = 255;
 
-struct Options {
-  std::optional<std::string> traceFile;
-  std::optional<std::string> playFile;
-};
+zwerk::WindowSettings SettingsOf(const zwerk::launch::WindowOptions& asked) {
+  zwerk::WindowSettings settings;
+  if (asked.aspect)
+    settings.aspect = *asked.aspect == zwerk::launch::PixelAspect::kSquare
+                          ? zwerk::host::Aspect::kSquare
+                          : zwerk::host::Aspect::kFourThree;
+  if (asked.fullscreen) settings.fullscreen = *asked.fullscreen;
+  if (asked.scale) settings.scale = *asked.scale;
+  return settings;
+}
 
-std::optional<Options> ParseArguments(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--trace" && i + 1 < argc) {
-      options.traceFile = argv[++i];
-    } else if (arg == "--play" && i + 1 < argc) {
-      options.playFile = argv[++i];
-    } else {
-      std::cerr << "zwerk-day: unknown option " << arg << '\n';
-      return std::nullopt;
-    }
+// A key script, played at its moments of the game's time.
+std::vector<zwerk::host::TimedKey> ReadPlayedKeys(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in || std::filesystem::is_directory(file))
+    throw zwerk::launch::UsageError("--play: cannot read the key script " + file.string());
+  try {
+    return zwerk::replay::ParseKeyScript(in);
+  } catch (const zwerk::replay::KeyScriptError& e) {
+    throw zwerk::launch::UsageError("--play: " + file.string() + ": " + e.what());
   }
-  return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = ParseArguments(argc, argv);
-  if (!options) return kBadArguments;
-
-  // A key script, played at its moments of the game's time.
+  zwerk::launch::GameOptions options;
+  zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;
-  if (options->playFile) {
-    std::ifstream in(*options->playFile);
-    if (!in) {
-      std::cerr << "zwerk-day: cannot read the key script " << *options->playFile << '\n';
-      return kBadArguments;
+  std::ofstream traceFile;
+  try {
+    options = zwerk::launch::ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::cout << zwerk::launch::GameHelpText();
+      return 0;
     }
-    try {
-      played = zwerk::replay::ParseKeyScript(in);
-    } catch (const zwerk::replay::KeyScriptError& e) {
-      std::cerr << "zwerk-day: " << *options->playFile << ": " << e.what() << '\n';
-      return kBadArguments;
+    if (options.version) {
+      std::cout << zwerk::launch::GameVersionText();
+      return 0;
     }
+    folders = zwerk::launch::FindGameFolders(options, zwerk::launch::Surroundings::OfThisProcess());
+    if (options.playFile) played = ReadPlayedKeys(*options.playFile);
+    if (options.traceFile) {
+      traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
+      if (!traceFile)
+        throw zwerk::launch::UsageError("--trace: cannot write " + options.traceFile->string());
+    }
+  } catch (const zwerk::launch::UsageError& e) {
+    std::cerr << "zwerk-day: " << e.what() << " (see zwerk-day --help)\n";
+    return kBadArguments;
   }
 
-  std::ofstream traceFile;
-  if (options->traceFile) {
-    traceFile.open(*options->traceFile, std::ios::binary | std::ios::trunc);
-    if (!traceFile) {
-      std::cerr << "zwerk-day: cannot write the trace " << *options->traceFile << '\n';
-      return kBadArguments;
-    }
-  }
   std::unique_ptr<zwerk::SdlHost> host;
   try {
-    host = std::make_unique<zwerk::SdlHost>();
+    host = std::make_unique<zwerk::SdlHost>(SettingsOf(options.window));
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
-    return 1;
+    return kNoWindow;
   }
   host->PlayKeys(std::move(played));
   std::unique_ptr<zwerk::trace::TraceWriter> trace;
-  if (options->traceFile)
+  if (options.traceFile) {
     // Beside the game's time, the wall clock (microseconds) and how many
     // frames have reached the window, to measure what the player saw.
     trace = std::make_unique<zwerk::trace::TraceWriter>(
@@ -85,14 +90,17 @@ int main(int argc, char** argv) {
         [&host](std::ostream& out) {
           out << ",\"wallUs\":" << host->WallNow() / 1000 << ",\"shown\":" << host->framesShown();
         });
-  if (trace) trace->FlushEachRecord();
+    trace->FlushEachRecord();
+  }
   try {
-    zwerk::Device device(*host, ".");
+    zwerk::Device device(*host, folders.art, folders.save);
+    if (const auto problem = zwerk::launch::PrepareSaveFolder(folders))
+      device.Fatal(problem->cause, problem->place);
     return zwerk::RunGame(device, trace.get());
   } catch (const zwerk::host::ProgramExit& exit) {
     return exit.status;
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
-    return 255;
+    return kFatal;
   }
 }

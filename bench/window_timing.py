@@ -58,7 +58,8 @@ def read_trace(path):
 
 def run_window(build, data, keys, trace, display, measure_from, measure_for):
     env = dict(os.environ, DISPLAY=display)
-    game = subprocess.Popen([os.path.join(build, "zwerk-day"), "--play", keys, "--trace", trace],
+    game = subprocess.Popen([os.path.join(build, "zwerk-day"), "--data", data, "--save-dir", data,
+                             "--play", keys, "--trace", trace],
                             cwd=data, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     time.sleep(measure_from)
     c0, w0 = cpu_seconds(game.pid), time.monotonic()

@@ -2,6 +2,7 @@
 // The device layer: everything the game asks of the display, keyboard, clock
 // and file system, as the old machine provided it. Game code reaches the
 // machine only through this class.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -21,8 +22,13 @@ class Device {
  public:
   static constexpr std::size_t kKeyQueueSize = 15;
 
-  // Files are looked up in `dataDir`, the folder the game runs in.
-  Device(host::Host& host, std::filesystem::path dataDir);
+  // The player's own files: the unlocks and the high scores.
+  static constexpr std::array<std::string_view, 2> kSavedFiles = {"state._dt", "hs._dt"};
+
+  // The saved files are looked up in `saveDir`, every other file in `artDir`.
+  Device(host::Host& host, std::filesystem::path artDir, std::filesystem::path saveDir);
+  // Everything in one folder.
+  Device(host::Host& host, const std::filesystem::path& dir) : Device(host, dir, dir) {}
 
   // --- Screen and drawing ---
   void SetDisplayMode(int mode);
@@ -68,18 +74,20 @@ class Device {
   int textColour() const { return colour_; }
   int displayMode() const { return mode_; }
   host::Nanos Now() { return host_.Now(); }
-  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& artDir() const { return artDir_; }
+  const std::filesystem::path& saveDir() const { return saveDir_; }
 
  private:
   void DrawChar(std::uint8_t code);
   void PrintItem(std::string_view text);
   void EndLine();
   void TakeHostKeys(bool* anyKeyDown = nullptr);
+  std::filesystem::path PathOf(std::string_view name) const;
   std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::string_view place);
   void LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace);
 
   host::Host& host_;
-  std::filesystem::path dataDir_;
+  std::filesystem::path artDir_, saveDir_;
   Frame frame_;
   int mode_ = 3;  // the system's text screen until the game sets mode 13
   int row_ = 1, column_ = 1, colour_ = 7;

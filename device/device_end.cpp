@@ -7,7 +7,7 @@
 namespace zwerk {
 
 void Device::Fatal(std::string_view message, std::string_view place) {
-  const std::string text = std::string(message) + " in " + std::string(place);
+  const std::string text = std::string(message) + ": " + std::string(place);
   std::cerr << "zwerk-day: " << text << '\n';
   EndLine();
   PrintLine(text);

@@ -17,10 +17,6 @@ namespace zwerk {
 
 namespace {
 
-std::string Quoted(std::string_view verb, std::string_view name) {
-  return std::string(verb) + " \"" + std::string(name) + "\"";
-}
-
 std::string WriteErrorMessage(int err) {
   switch (err) {
     case ENOSPC:
@@ -37,8 +33,13 @@ std::string WriteErrorMessage(int err) {
 
 }  // namespace
 
+std::filesystem::path Device::PathOf(std::string_view name) const {
+  const bool saved = std::find(kSavedFiles.begin(), kSavedFiles.end(), name) != kSavedFiles.end();
+  return (saved ? saveDir_ : artDir_) / std::string(name);
+}
+
 std::vector<std::uint8_t> Device::ReadWholeFile(std::string_view name, std::string_view place) {
-  std::ifstream in(dataDir_ / std::string(name), std::ios::binary);
+  std::ifstream in(PathOf(name), std::ios::binary);
   if (!in) Fatal("File not found", place);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
@@ -49,8 +50,8 @@ const Device::CachedFile& Device::ReadImageFile(std::string_view name) {
   auto it = imageCache_.find(name);
   if (it == imageCache_.end()) {
     it = imageCache_.emplace(std::string(name), CachedFile{}).first;
-    it->second.path = dataDir_ / std::string(name);
-    it->second.place = Quoted("BLOAD", name);
+    it->second.path = PathOf(name);
+    it->second.place = it->second.path.string();
   }
   CachedFile& entry = it->second;
   struct stat st {};
@@ -101,7 +102,7 @@ void Device::LoadSprite(std::string_view name, SpriteSlot& slot) {
 }
 
 std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_t count) {
-  const std::string place = Quoted("INPUT #", name);
+  const std::string place = PathOf(name).string();
   const std::vector<std::uint8_t> file = ReadWholeFile(name, place);
   auto values = ParseIntegers(
       std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), count);
@@ -110,8 +111,8 @@ std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_
 }
 
 void Device::WriteIntegers(std::string_view name, std::span<const std::int16_t> values) {
-  const std::string place = Quoted("WRITE #", name);
-  const std::filesystem::path target = dataDir_ / std::string(name);
+  const std::filesystem::path target = PathOf(name);
+  const std::string place = target.string();
   // A file marked read-only stays as it is, even where the folder would let
   // us replace it.
   struct stat st {};
@@ -119,7 +120,7 @@ void Device::WriteIntegers(std::string_view name, std::span<const std::int16_t> 
     Fatal("Permission denied", place);
 
   const std::string line = FormatIntegerLine(values);
-  const std::filesystem::path temp = dataDir_ / ("." + std::string(name) + ".new");
+  const std::filesystem::path temp = target.parent_path() / ("." + std::string(name) + ".new");
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) Fatal(WriteErrorMessage(errno), place);
   std::size_t done = 0;

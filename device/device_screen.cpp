@@ -13,8 +13,8 @@ constexpr int kRows = 25;
 constexpr int kZoneWidth = 14;
 }  // namespace
 
-Device::Device(host::Host& host, std::filesystem::path dataDir)
-    : host_(host), dataDir_(std::move(dataDir)) {}
+Device::Device(host::Host& host, std::filesystem::path artDir, std::filesystem::path saveDir)
+    : host_(host), artDir_(std::move(artDir)), saveDir_(std::move(saveDir)) {}
 
 void Device::SetDisplayMode(int mode) {
   if (mode == mode_) return;
@@ -36,7 +36,7 @@ void Device::SetTextColour(int colour) { colour_ = colour & 0xFF; }
 
 void Device::SetTextCursor(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns)
-    Fatal("Illegal function call", "LOCATE");
+    Fatal("Illegal function call", "text cursor off the screen");
   row_ = row;
   column_ = column;
 }
@@ -105,7 +105,7 @@ void Device::DrawSprite(const SpriteSlot& slot, int x, int y, DrawAction action)
   const auto pixels = slot.Pixels();
   if (x < 0 || y < 0 || x + w > Frame::kWidth || y + h > Frame::kHeight ||
       pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-    Fatal("Illegal function call", "PUT");
+    Fatal("Illegal function call", "sprite outside the screen");
   const std::uint8_t* src = pixels.data();
   for (int row = 0; row < h; ++row, src += w) {
     std::uint8_t* dst = &frame_.At(x, y + row);

@@ -11,6 +11,9 @@ namespace zwerk {
 inline constexpr const char* kUnlockFileName = "state._dt";
 inline constexpr const char* kHighScoreFileName = "hs._dt";
 inline constexpr int kLevelCount = 5;
+// The device keeps these in the save folder.
+static_assert(Device::kSavedFiles[0] == kUnlockFileName &&
+              Device::kSavedFiles[1] == kHighScoreFileName);
 
 using HighScores = std::array<std::int16_t, kLevelCount>;
 

@@ -114,8 +114,8 @@ TEST_F(KeyboardTimingTest, FatalErrorShowsItsMessageUntilAKeyIsPressed) {
   device.SetTextColour(2);
   host.Press(Ms(100), "x");  // during the short pause: discarded
   host.Press(Ms(9000), "y");
-  EXPECT_EQ(test::ExitStatusOf([&] { device.Fatal("Bad file mode", "BLOAD \"bg._dt\""); }), 255);
-  EXPECT_EQ(test::CellText(device.frame(), 2, 1, 13), "Bad file mode");
+  EXPECT_EQ(test::ExitStatusOf([&] { device.Fatal("Bad file mode", "data/bg._dt"); }), 255);
+  EXPECT_EQ(test::CellText(device.frame(), 2, 1, 26), "Bad file mode: data/bg._dt");
   EXPECT_EQ(test::CellText(device.frame(), 3, 1, 31), "Hit any key to return to system");
   EXPECT_GE(device.Now(), Ms(9000)) << "the key pressed during the pause does not end it";
 }

@@ -163,6 +163,21 @@ fs::path ScriptsDir() {
   return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "scripts";
 }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (old_)
+    ::setenv(name_, old_->c_str(), 1);
+  else
+    ::unsetenv(name_);
+}
+
 RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args) {
   TempDir outputs;
   const fs::path outFile = outputs.path() / "out", errFile = outputs.path() / "err";
@@ -260,29 +275,6 @@ std::string KeyScript::Text() const {
     previous = at;
   }
   return text;
-}
-
-std::unique_ptr<Background> StartVirtualDisplay(const fs::path& xvfb, const fs::path& dir,
-                                                std::string& why, const std::string& screen) {
-  // A free display number; another server may take it first, so try a few.
-  for (int n = 90, tries = 0; n < 200 && tries < 5; ++n) {
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    ++tries;
-    const std::string name = ":" + std::to_string(n);
-    auto started = std::make_unique<Background>(
-        xvfb, std::vector<std::string>{name, "-screen", "0", screen, "-nolisten", "tcp"}, dir,
-        dir / "xvfb.log");
-    for (int i = 0; i < 100 && started->Running() && !fs::exists(socket); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (started->Running() && fs::exists(socket)) {
-      ::setenv("DISPLAY", name.c_str(), 1);
-      return started;
-    }
-  }
-  std::ifstream log(dir / "xvfb.log");
-  why = "no X server could be started: " + std::string(std::istreambuf_iterator<char>(log), {});
-  return nullptr;
 }
 
 bool WaitForText(const fs::path& file, const std::string& text, Background& program,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ std::filesystem::path ReplayProgram();
 // The repository's docs/scripts folder.
 std::filesystem::path ScriptsDir();
 
+// Sets an environment variable (or, with nullptr, removes it) for the
+// programs a test starts, and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // Runs a program with arguments (no shell) and collects its exit status and output.
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
 
@@ -67,12 +82,6 @@ class Background {
   bool ended_ = false;
   int status_ = -1;
 };
-
-// An X server of its own (Xvfb at 1280x1024, or `screen`) for a window test,
-// with DISPLAY set to it; nothing and the reason in `why` when none starts.
-std::unique_ptr<Background> StartVirtualDisplay(const std::filesystem::path& xvfb,
-                                                const std::filesystem::path& dir, std::string& why,
-                                                const std::string& screen = "1280x1024x24");
 
 // Waits until `file` holds `text`, `program` has ended or `limitMs` of real
 // time have passed; true when the text came.

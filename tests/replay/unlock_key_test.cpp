@@ -1,5 +1,9 @@
 // The main menu's unlock key and The Yoxel on the select screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
 
 #include "shell/main_menu.h"
 #include "tests/replay/replay_support.h"
@@ -62,6 +66,51 @@ TEST(UnlockKey, UnlocksTheYoxelForTheSelectScreenAndTheRun) {
 
   EXPECT_EQ(s.ReadGameFile("state._dt"), SavedLine({0, 1}))
       << "the Monk's flag kept, The Yoxel's set";
+}
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The installed game's way: a read-only art folder shared by all, and the
+// player's own save folder, made at the first start.
+TEST(UnlockKey, ChangesTheSaveFolderAndLeavesAReadOnlyArtFolderAsItWas) {
+  Scenario s;
+  const fs::path art = s.base(), save = s.dir.path() / "home" / ".local" / "share" / "zwerk-day";
+  const auto installed = Contents(art);
+  for (const auto& [name, bytes] : installed) ::chmod((art / name).c_str(), 0444);
+  ::chmod(art.c_str(), 0555);
+  struct Writable {
+    fs::path folder;
+    ~Writable() { ::chmod(folder.c_str(), 0755); }
+  } restore{art};
+
+  PassIntro(s.keys);
+  s.keys.After(500, std::string(1, kUnlockKey));
+  s.keys.After(500, "Enter");  // dismisses the message
+  for (int i = 0; i < 3; ++i) s.keys.After(300, "Down");
+  s.keys.After(300, "Enter");   // exit
+  s.keys.After(1000, "Enter");  // the closing picture
+  s.dir.Write("run.keys", s.keys.Text());
+  const RunResult run = RunProgram(
+      ReplayProgram(), {"--data", art.string(), "--save-dir", save.string(), "--keys",
+                        s.keysFile.string(), "--until", std::to_string(s.keys.last() + 5000)});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Contents(save), (std::map<std::string, std::string>{
+                                {"state._dt", SavedLine({0, 1})},
+                                {"hs._dt", installed.at("hs._dt")},
+                            }))
+      << "the unlock written, the high scores a fresh copy, nothing else";
+  EXPECT_EQ(installed.at("state._dt"), SavedLine({0, 0}));
+  EXPECT_EQ(Contents(art), installed) << "the art folder is as it was installed";
 }
 
 }  // namespace

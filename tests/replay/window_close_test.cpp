@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/replay/level_one_plan.h"
+#include "tests/replay/real_window.h"
 #include "tests/replay/replay_support.h"
 
 namespace zwerk::test::replay {
@@ -34,15 +35,16 @@ class WindowClose : public ::testing::Test {
   // closes it: SDL takes the termination signal as the same request to close
   // as the window's close button. Returns the exit status.
   int PlayThenClose(const fs::path& file, const std::string& text) {
-    std::string skip;
-    std::unique_ptr<Background> xserver = StartVirtualDisplay(xvfb, s.dir.path(), skip);
-    if (!xserver) {
-      ADD_FAILURE() << skip;
+    VirtualDisplay display(xvfb, s.dir.path());
+    if (!display.running()) {
+      ADD_FAILURE() << "no X server could be started: " << display.log();
       return -1;
     }
     fs::copy(s.base(), played);
     Background window(BuildDir() / "zwerk-day",
-                      {"--play", s.keysFile.string(), "--trace", trace.string()}, played, log);
+                      {"--data", played.string(), "--save-dir", played.string(), "--play",
+                       s.keysFile.string(), "--trace", trace.string()},
+                      played, log);
     EXPECT_TRUE(WaitForText(file, text, window, s.keys.last() * 3 + 20'000))
         << "never saw " << text << " in " << file << ": " << ReadAll(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well inside the wait

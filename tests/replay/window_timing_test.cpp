@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/replay/real_window.h"
 #include "tests/replay/replay_support.h"
 
 namespace zwerk::test::replay {
@@ -73,14 +74,16 @@ TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
   ASSERT_FALSE(replay.trace.empty()) << replay.err;
   ASSERT_EQ(replay.trace.back().at, "esc");
 
-  std::string skip;
-  std::unique_ptr<Background> xserver = StartVirtualDisplay(xvfb, s.dir.path(), skip);
-  if (!xserver) GTEST_SKIP() << skip;
+  // A screen where the 4:3 picture needs the sharp scaling.
+  VirtualDisplay display(xvfb, s.dir.path(), "1280x1024x24");
+  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
   const fs::path played = s.dir.path() / "window";
   fs::copy(s.base(), played);
   const fs::path trace = s.dir.path() / "window.jsonl";
-  Background window(game, {"--play", s.keysFile.string(), "--trace", trace.string()}, played,
-                    s.dir.path() / "window.log");
+  Background window(game,
+                    {"--data", played.string(), "--save-dir", played.string(), "--play",
+                     s.keysFile.string(), "--trace", trace.string()},
+                    played, s.dir.path() / "window.log");
   // Real time: the script's length and a generous margin for a loaded machine.
   const auto limit =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(s.keys.last() * 3 + 20'000);
@@ -89,7 +92,7 @@ TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(window.Running()) << ReadAll(s.dir.path() / "window.log");
   window.Stop();
-  xserver->Stop();
+  display.Stop();
 
   const std::vector<TraceRecord> seen = ReadTrace(trace);
   ASSERT_EQ(seen.size(), replay.trace.size()) << "records in the window and in the replay";

@@ -5,21 +5,26 @@
 #include <string>
 
 #include "tools/art/data_set.h"
+#include "tools/art/icons.h"
 #include "tools/art/preview.h"
 
 int main(int argc, char** argv) {
-  std::filesystem::path out, preview;
+  const char* const usage = "usage: zwerk-art [--out DIR] [--icons DIR] [--preview DIR]\n";
+  std::filesystem::path out, icons, preview;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--out" || arg == "--preview") && i + 1 < argc) {
-      (arg == "--out" ? out : preview) = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: zwerk-art [--out DIR] [--preview DIR]\n");
+    std::filesystem::path* dir = arg == "--out"       ? &out
+                                 : arg == "--icons"   ? &icons
+                                 : arg == "--preview" ? &preview
+                                                      : nullptr;
+    if (!dir || i + 1 >= argc) {
+      std::fprintf(stderr, "%s", usage);
       return 2;
     }
+    *dir = argv[++i];
   }
-  if (out.empty() && preview.empty()) {
-    std::fprintf(stderr, "usage: zwerk-art [--out DIR] [--preview DIR]\n");
+  if (out.empty() && icons.empty() && preview.empty()) {
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
   try {
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
       for (const std::string& s : r.saved_kept) std::printf(", kept %s", s.c_str());
       std::printf("\n");
     }
+    if (!icons.empty()) zwerk::art::WriteIcons(icons);
     if (!preview.empty()) zwerk::art::WritePreviews(preview);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zwerk-art: %s\n", e.what());

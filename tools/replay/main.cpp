@@ -9,6 +9,7 @@
 #include "device/device.h"
 #include "host/headless/frame_png.h"
 #include "host/headless/headless_host.h"
+#include "launch/game_folders.h"
 #include "shell/start_up.h"
 #include "tools/replay/key_script.h"
 #include "tools/replay/options.h"
@@ -70,8 +71,17 @@ int Run(const Options& options) {
     });
   }
 
-  Device device(host, options.dataDir);
-  const int status = RunGame(device, trace.get());
+  const launch::GameFolders folders{options.dataDir, options.saveDir.value_or(options.dataDir)};
+  Device device(host, folders.art, folders.save);
+  int status = 0;
+  try {
+    if (options.saveDir)
+      if (const auto problem = launch::PrepareSaveFolder(folders))
+        device.Fatal(problem->cause, problem->place);
+    status = RunGame(device, trace.get());
+  } catch (const host::ProgramExit& exit) {
+    status = exit.status;
+  }
   for (std::int64_t atMs : unreached)
     std::cerr << "zwerk-replay: the game ended at " << host.Now() / 1'000'000
               << " ms, before the moment " << atMs << " ms\n";

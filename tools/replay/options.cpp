@@ -49,6 +49,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "--data") {
       options.dataDir = value();
+    } else if (arg == "--save-dir") {
+      options.saveDir = value();
     } else if (arg == "--keys") {
       options.keysFile = value();
     } else if (arg == "--until") {
@@ -76,9 +78,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: zwerk-replay [--data DIR] [--keys FILE] [--until MS] [--trace FILE]\n"
-         "                    [--shot MS:FILE.png]... [--text MS]... [--final-shot FILE.png]"
-         " [--final-text]\n";
+  return "usage: zwerk-replay [--data DIR] [--save-dir DIR] [--keys FILE] [--until MS]\n"
+         "                    [--trace FILE] [--shot MS:FILE.png]... [--text MS]...\n"
+         "                    [--final-shot FILE.png] [--final-text]\n";
 }
 
 std::string HelpText() {
@@ -90,6 +92,9 @@ and records what happened. The same script always gives the same play.
 
   --data DIR          folder the game runs in: pictures, sprites, saved files
                       (read and written there, as the game does); default "."
+  --save-dir DIR      keep the saved files in DIR instead, as the installed game
+                      does: a saved file missing there is made from the fresh
+                      copy in --data
   --keys FILE         key script, one press a line: DELAY KEY
                         DELAY  whole milliseconds after the previous line's press
                                (the first line: after the program starts)

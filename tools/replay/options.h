@@ -23,6 +23,7 @@ struct Options {
   static constexpr std::int64_t kDefaultUntilMs = 600'000;
 
   std::filesystem::path dataDir = ".";
+  std::optional<std::filesystem::path> saveDir;
   std::optional<std::filesystem::path> keysFile;
   std::int64_t untilMs = kDefaultUntilMs;
   std::optional<std::filesystem::path> traceFile;

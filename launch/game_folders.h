@@ -1,0 +1,42 @@
+#pragma once
+// Where the game finds its art and keeps each player's saved files.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "launch/game_options.h"
+
+namespace zwerk::launch {
+
+// What the folders are chosen from besides the command line.
+struct Surroundings {
+  std::optional<std::string> dataDirVariable;  // $ZWERK_DATA_DIR
+  std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME
+  std::optional<std::string> home;             // $HOME, else the user's entry
+  std::filesystem::path executable;            // this program, links resolved
+
+  static Surroundings OfThisProcess();
+};
+
+struct GameFolders {
+  std::filesystem::path art, save;  // absolute
+};
+
+// The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside
+// the executable's bin folder, else data/ beside the executable. The save
+// folder: --save-dir, $XDG_DATA_HOME/zwerk-day, ~/.local/share/zwerk-day.
+// Throws UsageError when --data names no folder or no save folder can be named.
+GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
+
+// Why the save folder cannot serve, for the fatal-error procedure.
+struct FolderProblem {
+  std::string cause;  // "Permission denied", "File not found", ...
+  std::string place;  // the folder, or the missing fresh copy
+};
+
+// Creates the save folder if needed and gives it every saved file it lacks,
+// copied from the fresh one in the art folder (written beside it and moved
+// into place, never over an existing file).
+std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders);
+
+}  // namespace zwerk::launch

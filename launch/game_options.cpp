@@ -1,0 +1,143 @@
+#include "launch/game_options.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace zwerk::launch {
+
+namespace {
+
+// One row per option: a new option is one more row and one more help line.
+struct OptionRule {
+  std::string_view name;
+  bool takesValue;
+  std::function<void(GameOptions&, const std::string&)> apply;
+};
+
+std::filesystem::path Folder(std::string_view option, const std::string& value) {
+  if (value.empty()) throw UsageError(std::string(option) + " needs a folder, not an empty name");
+  return value;
+}
+
+int Scale(const std::string& value) {
+  int scale = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, scale);
+  if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
+      scale > WindowOptions::kMaxScale)
+    throw UsageError("--scale wants a whole number from 1 to " +
+                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + value + "\"");
+  return scale;
+}
+
+PixelAspect Aspect(const std::string& value) {
+  if (value == "4:3") return PixelAspect::kFourThree;
+  if (value == "square") return PixelAspect::kSquare;
+  throw UsageError("--aspect wants 4:3 or square, not \"" + value + "\"");
+}
+
+const OptionRule kRules[] = {
+    {"--help", false, [](GameOptions& o, const std::string&) { o.help = true; }},
+    {"--version", false, [](GameOptions& o, const std::string&) { o.version = true; }},
+    {"--data", true, [](GameOptions& o, const std::string& v) { o.dataDir = Folder("--data", v); }},
+    {"--save-dir", true,
+     [](GameOptions& o, const std::string& v) { o.saveDir = Folder("--save-dir", v); }},
+    {"--trace", true,
+     [](GameOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--trace needs a file name");
+       o.traceFile = v;
+     }},
+    {"--play", true,
+     [](GameOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--play needs a key script");
+       o.playFile = v;
+     }},
+    {"--fullscreen", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = true; }},
+    {"--window", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = false; }},
+    {"--scale", true, [](GameOptions& o, const std::string& v) { o.window.scale = Scale(v); }},
+    {"--aspect", true, [](GameOptions& o, const std::string& v) { o.window.aspect = Aspect(v); }},
+};
+
+// Keeps an error message on one line whatever the argument holds.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return out;
+}
+
+}  // namespace
+
+GameOptions ParseGameOptions(const std::vector<std::string>& args) {
+  GameOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& r : kRules)
+      if (r.name == name) rule = &r;
+    if (!rule || !arg.starts_with("--"))
+      throw UsageError((arg.starts_with("-") ? "unknown option " : "unexpected argument ") +
+                       Printable(arg));
+    if (!rule->takesValue) {
+      if (equals != std::string::npos) throw UsageError(std::string(name) + " takes no value");
+      rule->apply(options, {});
+    } else if (equals != std::string::npos) {
+      rule->apply(options, arg.substr(equals + 1));
+    } else if (i + 1 < args.size()) {
+      rule->apply(options, args[++i]);
+    } else {
+      throw UsageError(std::string(name) + " needs a value");
+    }
+  }
+  return options;
+}
+
+std::string GameHelpText() {
+  return R"(usage: zwerk-day [OPTION]...
+A small skateboarding game: pick a skater, choose a speed and ride five levels.
+
+Options:
+  --data DIR        read the art files (pictures and sprites) from DIR
+  --save-dir DIR    keep the saved files (unlocks, high scores) in DIR
+  --fullscreen      fill the screen
+  --window          play in a window
+  --scale N         start with a window N times the picture's width (1 to 16)
+  --aspect 4:3      show the picture as the old monitor did (taller pixels)
+  --aspect square   show square pixels
+  --trace FILE      write a JSON Lines record of every frame of the run to FILE,
+                    with the window's clock (wallUs) and frames shown (shown)
+  --play FILE       play the key script FILE (zwerk-replay's format) at its
+                    moments of the game's clock; Esc twice takes the keys back
+  --help            show this help and end
+  --version         show the version and end
+Options may also be written as --name=value.
+
+Where the game looks for its files:
+  The art folder is the first of:
+    1. the folder given with --data
+    2. $ZWERK_DATA_DIR
+    3. PREFIX/share/zwerk-day, where PREFIX/bin holds this program (an install)
+    4. data/ beside this program (a build folder)
+  The saved files (state._dt: unlocks, hs._dt: high scores) are kept in
+    --save-dir DIR, else $XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day.
+  A saved file missing there is made from the fresh copy in the art folder;
+  an existing one is never replaced.
+
+Keys:
+  arrows     move in menus          Enter   choose
+  Esc        leave a run            Space   pause; get up after a bail
+  Tricks: Up for an ollie, then while in the air
+          Down kickflip, Up indy grab, Left impossible, Right shuv-it
+  Alt+Enter or F11   fullscreen or back to the window
+
+Exit status: 0 when the game is left through its menu, 1 when the window
+cannot be opened, 2 for a bad command line, 255 after a fatal error (a
+missing or damaged file, a folder that cannot be written).
+)";
+}
+
+std::string GameVersionText() { return "zwerk-day " ZWERK_VERSION "\n"; }
+
+}  // namespace zwerk::launch

@@ -1,0 +1,234 @@
+// The game installed as a distribution installs it: the files in their
+// places, a menu entry and description that validate, the manual page, the
+// package, and the installed program started from anywhere.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tests/replay/real_window.h"
+#include "tests/replay/replay_support.h"
+
+namespace zwerk::test::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kId = ZWERK_APP_ID;
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file below `root`, by its path relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+  return files;
+}
+
+std::string IconFile(int size) {
+  const std::string side = std::to_string(size) + "x" + std::to_string(size);
+  return "share/icons/hicolor/" + side + "/apps/" + kId + ".png";
+}
+
+// What an install of the game holds: the program, every generated data file,
+// the menu entry, the description, the manual page and the icons.
+std::set<std::string> GameFiles() {
+  std::set<std::string> files = {"bin/zwerk-day", "share/applications/" + kId + ".desktop",
+                                 "share/metainfo/" + kId + ".metainfo.xml",
+                                 "share/man/man6/zwerk-day.6"};
+  for (const auto& entry : fs::directory_iterator(BuildDir() / "data"))
+    if (entry.path().filename().string()[0] != '.')
+      files.insert("share/zwerk-day/" + entry.path().filename().string());
+  for (const int size : kIconSizes) files.insert(IconFile(size));
+  return files;
+}
+
+void Install(const fs::path& prefix, std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"--install", BuildDir().string(), "--prefix", prefix.string()};
+  args.insert(args.end(), more.begin(), more.end());
+  const RunResult run = RunProgram(ZWERK_CMAKE, args);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+}
+
+fs::path Tool(const std::string& name) {
+  const fs::path found = FindOnPath(name);
+  if (found.empty()) ADD_FAILURE() << name << " is not on PATH (scripts/setup.sh installs it)";
+  return found;
+}
+
+TEST(Install, PutsEachFileInItsPlaceAndTheToolsOnlyOnRequest) {
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix";
+  Install(prefix);
+  EXPECT_EQ(FilesBelow(prefix), GameFiles());
+  EXPECT_EQ(ReadAll(prefix / "share/zwerk-day/state._dt"), SavedLine({0, 0})) << "fresh";
+  EXPECT_EQ(ReadAll(prefix / "share/zwerk-day/hs._dt"), SavedLine({0, 0, 0, 0, 0})) << "fresh";
+  for (const int size : kIconSizes) {
+    const std::string side = std::to_string(size);
+    EXPECT_EQ(ReadAll(prefix / IconFile(size)),
+              ReadAll(BuildDir() / "icons" / (side + "x" + side + ".png")))
+        << size;
+  }
+
+  Install(prefix, {"--component", "tools"});
+  std::set<std::string> withTools = GameFiles();
+  withTools.insert({"bin/zwerk-replay", "bin/zwerk-art"});
+  EXPECT_EQ(FilesBelow(prefix), withTools);
+}
+
+// The value of `key` in the [Desktop Entry] group.
+std::string DesktopValue(const std::string& entry, const std::string& key) {
+  std::istringstream lines(entry);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return {};
+}
+
+TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix";
+  Install(prefix);
+  const fs::path desktop = prefix / "share/applications" / (kId + ".desktop");
+  const fs::path metainfo = prefix / "share/metainfo" / (kId + ".metainfo.xml");
+
+  const RunResult entryCheck = RunProgram(Tool("desktop-file-validate"), {desktop.string()});
+  EXPECT_EQ(entryCheck.status, 0) << entryCheck.out << entryCheck.err;
+  EXPECT_EQ(entryCheck.out + entryCheck.err, "") << "not even a hint";
+  const std::string entry = ReadAll(desktop);
+  EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day");
+  EXPECT_EQ(DesktopValue(entry, "Icon"), kId);
+  EXPECT_EQ(DesktopValue(entry, "Categories"), "Game;SportsGame;");
+
+  const RunResult metaCheck =
+      RunProgram(Tool("appstreamcli"), {"validate", "--no-net", metainfo.string()});
+  EXPECT_EQ(metaCheck.status, 0) << metaCheck.out << metaCheck.err;
+  const std::string meta = ReadAll(metainfo);
+  EXPECT_NE(meta.find("<id>" + kId + "</id>"), std::string::npos);
+  EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + kId + ".desktop</launchable>"),
+            std::string::npos);
+  EXPECT_NE(meta.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
+  EXPECT_NE(meta.find("<description>"), std::string::npos);
+
+  // The screenshots are the README's, one for one.
+  const std::regex shown(R"(!\[[^\]]*\]\(docs/img/([a-z-]+\.png)\))");
+  const std::regex listed(R"(<image>[^<]*/([a-z-]+\.png)</image>)");
+  std::set<std::string> inReadme, inMeta;
+  const std::string readme = ReadAll(ScriptsDir().parent_path().parent_path() / "README.md");
+  for (std::sregex_iterator m(readme.begin(), readme.end(), shown), end; m != end; ++m)
+    inReadme.insert((*m)[1]);
+  for (std::sregex_iterator m(meta.begin(), meta.end(), listed), end; m != end; ++m)
+    inMeta.insert((*m)[1]);
+  EXPECT_FALSE(inReadme.empty());
+  EXPECT_EQ(inMeta, inReadme);
+}
+
+TEST(Install, TheManualPageRendersWithoutWarnings) {
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix";
+  Install(prefix);
+  const ScopedVariable width("MANWIDTH", "80");
+  const RunResult man = RunProgram(
+      Tool("man"), {"--warnings", "-l", (prefix / "share/man/man6/zwerk-day.6").string()});
+  EXPECT_EQ(man.status, 0) << man.err;
+  EXPECT_EQ(man.err, "") << "groff warned";
+  for (const char* part :
+       {"NAME",        "SYNOPSIS",    "OPTIONS",  "KEYS",          "FILES",
+        "ENVIRONMENT", "EXIT STATUS", "--data",   "--save-dir",    "--fullscreen",
+        "--window",    "--scale",     "--aspect", "--trace",       "--help",
+        "--version",   "state._dt",   "hs._dt",   "XDG_DATA_HOME", "ZWERK_DATA_DIR"})
+    EXPECT_NE(man.out.find(part), std::string::npos) << part;
+}
+
+std::string Field(const fs::path& deb, const std::string& name) {
+  const RunResult run = RunProgram(Tool("dpkg-deb"), {"-f", deb.string(), name});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+TEST(Package, TheDebHoldsTheInstalledFilesAndDependsOnTheLibrariesItLinks) {
+  TempDir dir;
+  const RunResult packed =
+      RunProgram(ZWERK_CPACK, {"-G", "DEB", "--config", (BuildDir() / "CPackConfig.cmake").string(),
+                               "-B", (dir.path() / "out").string()});
+  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+  fs::path deb;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  ASSERT_FALSE(deb.empty()) << packed.out;
+
+  const RunResult unpacked =
+      RunProgram(Tool("dpkg-deb"), {"-x", deb.string(), (dir.path() / "unpacked").string()});
+  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  // The package is stripped, so it is held against a stripped install.
+  const fs::path prefix = dir.path() / "prefix", usr = dir.path() / "unpacked" / "usr";
+  Install(prefix, {"--strip"});
+  ASSERT_EQ(FilesBelow(usr), GameFiles());
+  for (const std::string& file : GameFiles())
+    EXPECT_EQ(ReadAll(usr / file), ReadAll(prefix / file)) << file;
+  EXPECT_EQ(Field(deb, "Package"), "zwerk-day\n");
+  EXPECT_EQ(Field(deb, "Section"), "games\n");
+
+  // Every library the program needs is named through the package that holds it.
+  const std::string depends = Field(deb, "Depends");
+  const RunResult dynamic = RunProgram(Tool("readelf"), {"-d", (usr / "bin/zwerk-day").string()});
+  const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+  int libraries = 0;
+  for (std::sregex_iterator m(dynamic.out.begin(), dynamic.out.end(), needed), end; m != end;
+       ++m, ++libraries) {
+    const RunResult owner = RunProgram(Tool("dpkg"), {"-S", "*/" + (*m)[1].str()});
+    ASSERT_EQ(owner.status, 0) << (*m)[1] << ": " << owner.err;
+    const std::string package = owner.out.substr(0, owner.out.find_first_of(":,"));
+    EXPECT_NE(depends.find(package + " "), std::string::npos)
+        << (*m)[1] << " comes with " << package << "; Depends: " << depends;
+  }
+  EXPECT_GE(libraries, 2) << dynamic.out;
+  EXPECT_NE(depends.find("libsdl2"), std::string::npos) << depends;
+}
+
+// The installed program, started as from a desktop menu: from a folder that
+// has nothing to do with the game, with a fresh user's home.
+TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFolder) {
+  const XTools tools;
+  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
+  Scenario s;  // the headless reference, from the build's data
+  const fs::path prefix = s.dir.path() / "prefix", home = s.dir.path() / "home",
+                 dataHome = s.dir.path() / "xdg-data", elsewhere = s.dir.path() / "elsewhere";
+  Install(prefix);
+  fs::create_directories(home);
+  fs::create_directories(elsewhere);
+  VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
+  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
+
+  const ScopedVariable noData("ZWERK_DATA_DIR", nullptr), user("HOME", home.c_str()),
+      data("XDG_DATA_HOME", dataHome.c_str());
+  Background window(prefix / "bin/zwerk-day", {}, elsewhere, s.dir.path() / "game.log");
+  const std::string id = FindGameWindow(tools, window);
+  ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
+
+  ExpectWindowShowsTheHeadlessFrame(tools, id, s, ScriptsDir() / "main-menu.keys");
+  CloseWindow(tools, id);
+  for (int i = 0; i < 50 && window.Running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(window.Running()) << "the window was closed but the game runs on";
+  EXPECT_EQ(window.Stop(), 0) << s.dir.Read("game.log");
+  display.Stop();
+
+  const fs::path saves = dataHome / "zwerk-day", art = prefix / "share/zwerk-day";
+  EXPECT_EQ(FilesBelow(saves), (std::set<std::string>{"hs._dt", "state._dt"}));
+  for (const char* name : {"state._dt", "hs._dt"})
+    EXPECT_EQ(ReadAll(saves / name), ReadAll(art / name)) << name << " is the fresh copy";
+  EXPECT_TRUE(FilesBelow(elsewhere).empty()) << "nothing is written where it was started";
+  EXPECT_TRUE(FilesBelow(home).empty()) << "XDG_DATA_HOME, not the home, holds the saves";
+}
+
+}  // namespace
+}  // namespace zwerk::test::replay

@@ -1,0 +1,128 @@
+// The command line of zwerk-day: every option, its values and its refusals.
+#include "launch/game_options.h"
+
+#include <gtest/gtest.h>
+
+namespace zwerk::launch {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(GameOptions, EachOptionLandsInItsField) {
+  struct Case {
+    Args args;
+    std::function<void(GameOptions&)> expect;  // the expected options, from the defaults
+  };
+  const Case cases[] = {
+      {{}, [](GameOptions&) {}},
+      {{"--help"}, [](GameOptions& o) { o.help = true; }},
+      {{"--version"}, [](GameOptions& o) { o.version = true; }},
+      {{"--data", "/usr/share/zwerk-day"},
+       [](GameOptions& o) { o.dataDir = "/usr/share/zwerk-day"; }},
+      {{"--data=art"}, [](GameOptions& o) { o.dataDir = "art"; }},
+      {{"--save-dir", "saves"}, [](GameOptions& o) { o.saveDir = "saves"; }},
+      {{"--trace", "run.jsonl"}, [](GameOptions& o) { o.traceFile = "run.jsonl"; }},
+      {{"--trace=a=b"}, [](GameOptions& o) { o.traceFile = "a=b"; }},
+      {{"--fullscreen"}, [](GameOptions& o) { o.window.fullscreen = true; }},
+      {{"--window"}, [](GameOptions& o) { o.window.fullscreen = false; }},
+      {{"--fullscreen", "--window"}, [](GameOptions& o) { o.window.fullscreen = false; }},
+      {{"--window", "--fullscreen"}, [](GameOptions& o) { o.window.fullscreen = true; }},
+      {{"--scale", "1"}, [](GameOptions& o) { o.window.scale = 1; }},
+      {{"--scale=16"}, [](GameOptions& o) { o.window.scale = 16; }},
+      {{"--scale", "3", "--scale", "5"}, [](GameOptions& o) { o.window.scale = 5; }},
+      {{"--aspect", "4:3"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kFourThree; }},
+      {{"--aspect=square"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kSquare; }},
+      // A value that looks like an option is still the value.
+      {{"--data", "--window"}, [](GameOptions& o) { o.dataDir = "--window"; }},
+      {{"--data", "a", "--save-dir", "b", "--trace", "t", "--fullscreen", "--scale", "2",
+        "--aspect", "square"},
+       [](GameOptions& o) {
+         o.dataDir = "a";
+         o.saveDir = "b";
+         o.traceFile = "t";
+         o.window = {true, 2, PixelAspect::kSquare};
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    GameOptions expected;
+    c.expect(expected);
+    const GameOptions got = ParseGameOptions(c.args);
+    EXPECT_EQ(got.dataDir, expected.dataDir);
+    EXPECT_EQ(got.saveDir, expected.saveDir);
+    EXPECT_EQ(got.traceFile, expected.traceFile);
+    EXPECT_EQ(got.window, expected.window);
+    EXPECT_EQ(got.help, expected.help);
+    EXPECT_EQ(got.version, expected.version);
+  }
+}
+
+TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
+  struct Case {
+    Args args;
+    const char* named;  // what the one-line message must mention
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-h"}, "unknown option -h"},
+      {{"--"}, "unknown option --"},
+      {{"game.dat"}, "unexpected argument game.dat"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--fullscreen=1"}, "--fullscreen takes no value"},
+      {{"--data"}, "--data needs a value"},
+      {{"--data="}, "--data needs a folder"},
+      {{"--save-dir", ""}, "--save-dir needs a folder"},
+      {{"--trace"}, "--trace needs a value"},
+      {{"--trace="}, "--trace needs a file name"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"--scale", "0"}, "\"0\""},
+      {{"--scale", "17"}, "\"17\""},
+      {{"--scale", "-2"}, "\"-2\""},
+      {{"--scale", "+2"}, "\"+2\""},
+      {{"--scale", "2x"}, "\"2x\""},
+      {{"--scale", ""}, "\"\""},
+      {{"--scale", "99999999999999999999"}, "from 1 to 16"},
+      {{"--aspect", "16:10"}, "--aspect wants 4:3 or square, not \"16:10\""},
+      {{"--aspect", "SQUARE"}, "\"SQUARE\""},
+      {{"--window", "--Scale", "2"}, "unknown option --Scale"},
+      {{"--bad\nline"}, "unknown option --bad?line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    try {
+      ParseGameOptions(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const UsageError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.named), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << "one line: " << message;
+    }
+  }
+}
+
+TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
+  const std::string help = GameHelpText();
+  for (const char* option :
+       {"--data DIR", "--save-dir DIR", "--fullscreen", "--window", "--scale N", "--aspect 4:3",
+        "--aspect square", "--trace FILE", "--help", "--version"})
+    EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+  // The art folder's places, in the order they are tried.
+  std::size_t at = help.find("art folder is the first of");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* place :
+       {"1. the folder given with --data", "2. $ZWERK_DATA_DIR", "3. PREFIX/share/zwerk-day",
+        "4. data/ beside this program", "$XDG_DATA_HOME/zwerk-day", "~/.local/share/zwerk-day"}) {
+    const std::size_t next = help.find(place, at);
+    EXPECT_NE(next, std::string::npos) << place << " (in this order)";
+    if (next != std::string::npos) at = next;
+  }
+  for (const char* key :
+       {"Enter", "Esc", "Space", "kickflip", "indy grab", "impossible", "shuv-it"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
+  EXPECT_EQ(GameVersionText().rfind("zwerk-day ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zwerk::launch

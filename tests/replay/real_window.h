@@ -1,0 +1,60 @@
+#pragma once
+// Tests of the real window: a virtual X server, the game's window on it, keys
+// sent to it, and its picture compared with the headless host's frame.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/replay/replay_support.h"
+
+namespace zwerk::test::replay {
+
+// The X tools the window tests need, found on PATH; `missing` names the first
+// one that is not there.
+struct XTools {
+  XTools();
+  std::map<std::string, std::filesystem::path> path;
+  std::string missing;
+};
+
+// Xvfb on a free display; DISPLAY points at it while it runs. At 1600x1200
+// the game's first window is the 4:3 picture in whole 5x6 pixels.
+class VirtualDisplay {
+ public:
+  VirtualDisplay(const std::filesystem::path& xvfb, const std::filesystem::path& workDir,
+                 const std::string& screen = "1600x1200x24");
+  bool running() const { return server_ != nullptr; }
+  std::string log() const;
+  void Stop();
+
+ private:
+  std::unique_ptr<Background> server_;
+  std::filesystem::path log_;
+};
+
+// The id of the game's window, waited for while `game` runs, and focused;
+// empty when none came.
+std::string FindGameWindow(const XTools& tools, Background& game);
+
+// Presses the keys of a docs/scripts script in the focused window on the real
+// clock, and the same keys into `mirror` for a replay on the virtual one.
+void PlayScriptInWindow(const XTools& tools, const std::filesystem::path& script,
+                        KeyScript& mirror);
+
+// How many of the 320x200 pixels differ between a screenshot of the window
+// (a whole-factor enlargement) and a headless frame. Fails the test when
+// either picture has the wrong size.
+int DifferingPixels(const XTools& tools, const std::filesystem::path& windowShot,
+                    const std::filesystem::path& headlessShot,
+                    const std::filesystem::path& workDir);
+
+// Plays `script` in the window, then expects its picture to be, pixel for
+// pixel, the frame the headless host shows after the same keys in `s`.
+void ExpectWindowShowsTheHeadlessFrame(const XTools& tools, const std::string& window, Scenario& s,
+                                       const std::filesystem::path& script);
+
+// Closes the window as its close button does: WM_DELETE_WINDOW, not a kill.
+void CloseWindow(const XTools& tools, const std::string& window);
+
+}  // namespace zwerk::test::replay

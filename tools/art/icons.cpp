@@ -1,0 +1,135 @@
+#include "tools/art/icons.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "tools/art/figure.h"
+#include "tools/art/pictures.h"
+#include "tools/art/street_band.h"
+
+namespace zwerk::art {
+namespace {
+
+// The drawing is pixel art at this size; larger icons enlarge it whole, smaller
+// ones average it down.
+constexpr int kMaster = 64;
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+Rgb ToRgb(const Rgb6& c) {
+  return {Expand6To8(c.r) / 1.0, Expand6To8(c.g) / 1.0, Expand6To8(c.b) / 1.0};
+}
+
+using Master = std::array<Rgb, kMaster * kMaster>;
+
+Master DrawMaster() {
+  Master px{};
+  // The title's sunset and skyline, from the strip left of "DAY" where no
+  // lettering falls.
+  const PalettePicture title = TitlePicture();
+  constexpr int kSkyX = 0, kSkyY = 86;
+  for (int y = 0; y < kMaster; ++y)
+    for (int x = 0; x < kMaster; ++x) {
+      const std::uint8_t i = title.pixels.At(kSkyX + x, kSkyY + y);
+      px[y * kMaster + x] =
+          ToRgb({title.palette[3 * i], title.palette[3 * i + 1], title.palette[3 * i + 2]});
+    }
+  // The first skater in the ollie's first pose, with a dark rim so the figure
+  // stands out against the sky at every size.
+  Canvas rider = RenderRider(CharacterLook(1), RiderPose(1), kUnpainted);
+  constexpr std::uint8_t kRim = 254;
+  Canvas framed(rider.Width() + 2, rider.Height() + 2, kUnpainted);
+  framed.Blit(rider, 1, 1);
+  framed.OutlineAround(kUnpainted, kRim);
+  const int ox = (kMaster - framed.Width()) / 2, oy = (kMaster - framed.Height()) / 2 - 2;
+  for (int y = 0; y < framed.Height(); ++y)
+    for (int x = 0; x < framed.Width(); ++x) {
+      const std::uint8_t c = framed.At(x, y);
+      if (c == kUnpainted || ox + x < 0 || oy + y < 0 || ox + x >= kMaster || oy + y >= kMaster)
+        continue;
+      px[(oy + y) * kMaster + ox + x] = c == kRim ? Rgb{20, 6, 30} : ToRgb(DefaultPalette()[c]);
+    }
+  return px;
+}
+
+// How much of the pixel's area lies inside a square with rounded corners.
+double Coverage(int x, int y, int size) {
+  const double radius = std::max(size * 0.18, 3.5);  // a corner pixel clear at 16 px too
+  constexpr int kSamples = 4;
+  int inside = 0;
+  for (int sy = 0; sy < kSamples; ++sy)
+    for (int sx = 0; sx < kSamples; ++sx) {
+      const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+      const double dx = std::max({radius - px, px - (size - radius), 0.0});
+      const double dy = std::max({radius - py, py - (size - radius), 0.0});
+      inside += dx * dx + dy * dy <= radius * radius;
+    }
+  return static_cast<double>(inside) / (kSamples * kSamples);
+}
+
+// The part of the drawing an icon shows: small icons close in on the skater,
+// so a few pixels still read as a figure on a board.
+struct View {
+  int x = 0, y = 0, side = kMaster;
+};
+
+Icon Render(const Master& master, int size, View view) {
+  Icon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+  // Each icon pixel averages the drawing's pixels under it on an 8x8 grid:
+  // whole enlargements stay crisp, reductions are smoothed.
+  constexpr int kGrid = 8;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Rgb sum;
+      for (int gy = 0; gy < kGrid; ++gy)
+        for (int gx = 0; gx < kGrid; ++gx) {
+          const int mx = view.x + (x * kGrid + gx) * view.side / (size * kGrid);
+          const int my = view.y + (y * kGrid + gy) * view.side / (size * kGrid);
+          const Rgb& c = master[my * kMaster + mx];
+          sum.r += c.r;
+          sum.g += c.g;
+          sum.b += c.b;
+        }
+      constexpr double kCount = kGrid * kGrid;
+      std::uint8_t* out = &icon.rgba[static_cast<std::size_t>((y * size + x) * 4)];
+      out[0] = static_cast<std::uint8_t>(std::lround(sum.r / kCount));
+      out[1] = static_cast<std::uint8_t>(std::lround(sum.g / kCount));
+      out[2] = static_cast<std::uint8_t>(std::lround(sum.b / kCount));
+      out[3] = static_cast<std::uint8_t>(std::lround(255 * Coverage(x, y, size)));
+    }
+  return icon;
+}
+
+}  // namespace
+
+std::vector<Icon> BuildIcons() {
+  const Master master = DrawMaster();
+  std::vector<Icon> icons;
+  for (const int size : kIconSizes)
+    icons.push_back(Render(master, size, size <= 32 ? View{6, 2, 52} : View{}));
+  return icons;
+}
+
+void WriteIcons(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  for (const Icon& icon : BuildIcons()) {
+    const std::string size = std::to_string(icon.size);
+    const std::filesystem::path file = dir / (size + "x" + size + ".png");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(icon.size);
+    image.height = static_cast<png_uint_32>(icon.size);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, icon.rgba.data(), 0, nullptr))
+      throw std::runtime_error("cannot write " + file.string() + ": " + image.message);
+  }
+}
+
+}  // namespace zwerk::art

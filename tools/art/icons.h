@@ -1,0 +1,23 @@
+#pragma once
+// The game's icon for desktops and menus, drawn from its own art: a skater
+// popping an ollie against the title picture's sunset.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace zwerk::art {
+
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+struct Icon {
+  int size = 0;
+  std::vector<std::uint8_t> rgba;  // size*size pixels, row by row, straight alpha
+};
+
+// One icon per entry of kIconSizes, in that order.
+std::vector<Icon> BuildIcons();
+
+// Writes NxN.png for every size into `dir`.
+void WriteIcons(const std::filesystem::path& dir);
+
+}  // namespace zwerk::art
