@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<zwerk::SdlHost> host;
   try {
-    host = std::make_unique<zwerk::SdlHost>(SettingsOf(options.window));
+    zwerk::WindowSettings settings = SettingsOf(options.window);
+    settings.screenshots = folders.screenshots;
+    host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
     return kNoWindow;

@@ -109,6 +109,7 @@ Surroundings Surroundings::OfThisProcess() {
   Surroundings around;
   around.dataDirVariable = Variable("ZWERK_DATA_DIR");
   around.xdgDataHome = Variable("XDG_DATA_HOME");
+  around.xdgPicturesDir = Variable("XDG_PICTURES_DIR");
   around.home = Variable("HOME");
   if (!around.home || around.home->empty()) around.home = HomeOfUser();
   std::error_code ec;
@@ -141,7 +142,12 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
   } else {
     throw UsageError("no folder for the saved files (HOME is not set): give one with --save-dir");
   }
-  return {fs::absolute(art).lexically_normal(), fs::absolute(save).lexically_normal()};
+  save = fs::absolute(save).lexically_normal();
+  const fs::path screenshots =
+      around.xdgPicturesDir && fs::path(*around.xdgPicturesDir).is_absolute()
+          ? fs::path(*around.xdgPicturesDir) / "zwerk-day"
+          : save / "screenshots";
+  return {fs::absolute(art).lexically_normal(), save, screenshots.lexically_normal()};
 }
 
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {

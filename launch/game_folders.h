@@ -12,6 +12,7 @@ namespace zwerk::launch {
 struct Surroundings {
   std::optional<std::string> dataDirVariable;  // $ZWERK_DATA_DIR
   std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME
+  std::optional<std::string> xdgPicturesDir;   // $XDG_PICTURES_DIR
   std::optional<std::string> home;             // $HOME, else the user's entry
   std::filesystem::path executable;            // this program, links resolved
 
@@ -20,6 +21,8 @@ struct Surroundings {
 
 struct GameFolders {
   std::filesystem::path art, save;  // absolute
+  // Screenshots: $XDG_PICTURES_DIR/zwerk-day, else screenshots/ in the save folder.
+  std::filesystem::path screenshots;
 };
 
 // The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside

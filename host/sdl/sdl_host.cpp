@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <ctime>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "device/retrace.h"
 #include "host/game_time.h"
 #include "host/key_playback.h"
+#include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_screen.h"
@@ -60,8 +63,9 @@ struct VideoSystem {
 }  // namespace
 
 struct SdlHost::Impl {
-  explicit Impl(const WindowSettings& settings)
-      : screen("Zwerk Day", settings.aspect, settings.scale, settings.fullscreen),
+  explicit Impl(const WindowSettings& asked)
+      : settings(asked),
+        screen("Zwerk Day", asked.aspect, asked.scale, asked.fullscreen),
         display(screen.window()) {
     SDL_StartTextInput();
     epoch = sdl::WallNow();
@@ -86,7 +90,8 @@ struct SdlHost::Impl {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
-        if (const std::optional<sdl::WindowCommand> command = sdl::WindowCommandOf(key.scancode, key.mod)) {
+        if (const std::optional<sdl::WindowCommand> command =
+                sdl::WindowCommandOf(key.scancode, key.mod)) {
           if (event.key.repeat == 0) Do(*command);
           break;
         }
@@ -118,7 +123,21 @@ struct SdlHost::Impl {
         screen.ToggleFullscreen();
         break;
       case sdl::WindowCommand::kScreenshot:
+        SaveScreenshot();
         break;
+    }
+  }
+
+  // A screenshot that fails is the player's business, not the game's: it is
+  // told on stderr and the game goes on.
+  void SaveScreenshot() const {
+    if (!latest) return;
+    try {
+      for (const auto& file :
+           host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr)))
+        std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
+    } catch (const std::exception& e) {
+      std::cerr << "zwerk-day: no screenshot: " << e.what() << '\n';
     }
   }
 
@@ -196,6 +215,7 @@ struct SdlHost::Impl {
     return true;
   }
 
+  WindowSettings settings;
   VideoSystem video;
   sdl::SdlScreen screen;
   sdl::DisplayWait display;

@@ -16,6 +16,7 @@
 // display's next refresh caught a finished picture. A game that works for a
 // whole refresh without waiting is shown at its next Present.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct WindowSettings {
   host::Aspect aspect = host::Aspect::kFourThree;
   bool fullscreen = false;
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
+  std::filesystem::path screenshots;  // where PrintScreen saves the frame
 };
 
 class SdlHost : public host::Host {

@@ -112,6 +112,26 @@ TEST(GameFolders, TheSaveFolderIsTheCommandLinesElseTheUsersDataFolder) {
   }
 }
 
+TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
+  struct Case {
+    std::optional<std::string> pictures;
+    fs::path want;
+  };
+  const Case cases[] = {
+      {"/home/p/Pictures", "/home/p/Pictures/zwerk-day"},
+      {{}, "/saves/screenshots"},
+      {"Pictures", "/saves/screenshots"},  // relative: ignored like the other base folders
+      {"", "/saves/screenshots"},
+  };
+  for (const Case& c : cases) {
+    GameOptions options;
+    options.saveDir = "/saves";
+    Surroundings around;
+    around.xdgPicturesDir = c.pictures;
+    EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want) << c.pictures.value_or("unset");
+  }
+}
+
 TEST(GameFolders, DataNamingNoFolderIsABadCommandLine) {
   Installed installed;
   GameOptions options;
@@ -132,7 +152,7 @@ struct FirstStart {
   FirstStart() {
     art.Write("state._dt", " 0             0 \r\n");
     art.Write("hs._dt", " 0             0             0             0             0 \r\n");
-    folders = {art.path(), home.path() / ".local" / "share" / "zwerk-day"};
+    folders = {art.path(), home.path() / ".local" / "share" / "zwerk-day", {}};
   }
   std::vector<std::string> SaveFolderNames() const {
     std::vector<std::string> names;

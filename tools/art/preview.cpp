@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/png_writer.h"
+#include "host/png_writer.h"
 #include "tools/art/catalogue.h"
 #include "tools/art/data_set.h"
 #include "tools/art/glyphs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/device.h"
-#include "host/headless/frame_png.h"
+#include "host/frame_png.h"
 #include "host/headless/headless_host.h"
 #include "launch/game_folders.h"
 #include "shell/start_up.h"

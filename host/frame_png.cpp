@@ -1,6 +1,6 @@
-#include "host/headless/frame_png.h"
+#include "host/frame_png.h"
 
-#include "host/headless/png_writer.h"
+#include "host/png_writer.h"
 
 namespace zwerk {
 

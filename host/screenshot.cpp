@@ -1,0 +1,62 @@
+#include "host/screenshot.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/frame_png.h"
+#include "host/png_writer.h"
+
+namespace zwerk::host {
+namespace {
+
+constexpr int kAcross = 5, kDown = 6;  // 1600x1200
+
+// zwerk-day-2026-12-22-203112, with -2, -3... when that second has one already.
+std::filesystem::path FreeName(const std::filesystem::path& folder, std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  std::array<char, 32> stamp{};
+  std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d-%H%M%S", &local);
+  const std::string base = std::string("zwerk-day-") + stamp.data();
+  std::filesystem::path name = folder / (base + ".png");
+  for (int n = 2;
+       std::filesystem::exists(name) || std::filesystem::exists(folder / (base + "-4x3.png")); ++n)
+    name = folder / (base + "-" + std::to_string(n) + ".png");
+  return name;
+}
+
+void WriteFourThree(const std::filesystem::path& path, const Frame& frame) {
+  const int w = Frame::kWidth * kAcross, h = Frame::kHeight * kDown;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w * h * 3));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb6 c = frame.palette[frame.At(x / kAcross, y / kDown)];
+      std::uint8_t* px = &rgb[static_cast<std::size_t>((y * w + x) * 3)];
+      px[0] = Expand6To8(c.r);
+      px[1] = Expand6To8(c.g);
+      px[2] = Expand6To8(c.b);
+    }
+  WriteRgbPng(path, w, h, rgb);
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> SaveScreenshot(const Frame& frame,
+                                                  const std::filesystem::path& folder,
+                                                  Aspect aspect, std::time_t when) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path name = FreeName(folder, when);
+  WriteFramePng(name, frame);
+  std::vector<std::filesystem::path> written{name};
+  if (aspect == Aspect::kFourThree) {
+    std::filesystem::path copy = name;
+    copy.replace_extension();
+    copy += "-4x3.png";
+    WriteFourThree(copy, frame);
+    written.push_back(copy);
+  }
+  return written;
+}
+
+}  // namespace zwerk::host
