@@ -18,6 +18,7 @@
 #include "host/key_playback.h"
 #include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/wall_clock.h"
@@ -47,6 +48,8 @@ struct VideoSystem {
   VideoSystem() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    // Without controller support the keyboard still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back to drawing nowhere; a game nobody can
     // see is an error unless that was asked for.
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -84,6 +87,7 @@ struct SdlHost::Impl {
   void Handle(const SDL_Event& event) {
     // Only the text sent with a keypad key's own key-down replaces it.
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
+    if (pads.Handle(event, sdl::WallNow(), keys)) return;
     switch (event.type) {
       case SDL_QUIT:
         closing = true;
@@ -111,6 +115,8 @@ struct SdlHost::Impl {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           screen.Invalidate();
+        // The game runs on without the focus, but nothing held repeats.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         break;
       default:
         break;
@@ -147,6 +153,7 @@ struct SdlHost::Impl {
     drewSincePump = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    pads.Repeat(sdl::WallNow(), keys);
   }
 
   // Handles the events SDL already holds, without asking the display server.
@@ -154,6 +161,7 @@ struct SdlHost::Impl {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
       Handle(event);
+    pads.Repeat(sdl::WallNow(), keys);
   }
 
   void Show(const Frame& frame) {
@@ -189,7 +197,8 @@ struct SdlHost::Impl {
       Drain();
     while (!PlayerKeyWaiting()) {
       if (Wall() >= deadline) return false;
-      display.WaitUntil(epoch + deadline);
+      // A held direction's next repeat wakes the wait too.
+      display.WaitUntil(std::min(epoch + deadline, pads.nextRepeat().value_or(epoch + deadline)));
       Pump();
     }
     return true;
@@ -205,11 +214,12 @@ struct SdlHost::Impl {
         sdl::SleepUntilWall(epoch + deadline);
         return false;
       }
+      const host::Nanos repeat = pads.nextRepeat().value_or(sdl::WallNow() + left) - sdl::WallNow();
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(left / kMilli))) {
+      if (SDL_WaitEventTimeout(&event,
+                               static_cast<int>(std::max(kMilli, std::min(left, repeat)) / kMilli)))
         Handle(event);
-        Drain();
-      }
+      Drain();
       lastPump = Wall();
     }
     return true;
@@ -219,6 +229,7 @@ struct SdlHost::Impl {
   VideoSystem video;
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
+  sdl::Gamepads pads;
   sdl::WallNanos epoch = 0;  // the wall clock's reading at game time 0
   host::Nanos game = 0;      // the game's time
   std::vector<host::KeyEvent> keys;

@@ -39,7 +39,8 @@ class SdlScreenTest : public ::testing::Test {
     EXPECT_EQ(wrong, 0) << "window pixels that differ from the frame " << when;
   }
 
-  std::unique_ptr<SdlScreen> screen = std::make_unique<SdlScreen>("test", host::Aspect::kSquare, 0, false);
+  std::unique_ptr<SdlScreen> screen =
+      std::make_unique<SdlScreen>("test", host::Aspect::kSquare, 0, false);
 };
 
 TEST_F(SdlScreenTest, PartialUpdatesLeaveTheWholeFrameOnShow) {
