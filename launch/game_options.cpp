@@ -131,6 +131,10 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
+  PrintScreen        save the picture as PNG ($XDG_PICTURES_DIR/zwerk-day,
+                     else screenshots/ in the save folder)
+  A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
+                     X and Start Space, Y the letter Y
 
 Exit status: 0 when the game is left through its menu, 1 when the window
 cannot be opened, 2 for a bad command line, 255 after a fatal error (a
