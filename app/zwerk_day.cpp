@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;
-  std::ofstream traceFile;
+  std::ofstream traceFile, recordFile;
   try {
     options = zwerk::launch::ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -63,6 +63,13 @@ int main(int argc, char** argv) {
     }
     folders = zwerk::launch::FindGameFolders(options, zwerk::launch::Surroundings::OfThisProcess());
     if (options.playFile) played = ReadPlayedKeys(*options.playFile);
+    if (options.recordFile) {
+      recordFile.open(*options.recordFile, std::ios::binary | std::ios::trunc);
+      if (!recordFile)
+        throw zwerk::launch::UsageError("--record: cannot write " + options.recordFile->string());
+      recordFile << "# Keys recorded by zwerk-day; play them with zwerk-replay --keys\n"
+                 << std::flush;
+    }
     if (options.traceFile) {
       traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
       if (!traceFile)
@@ -83,6 +90,14 @@ int main(int argc, char** argv) {
     return kNoWindow;
   }
   host->PlayKeys(std::move(played));
+  zwerk::host::Nanos lastRecorded = 0;
+  if (recordFile.is_open())
+    // Flushed key by key, so a crash or a closed window leaves a whole script.
+    host->RecordKeys([&recordFile, &lastRecorded](const zwerk::host::TimedKey& key) {
+      recordFile << zwerk::replay::KeyScriptLine(key.at - lastRecorded, key.event.keyString)
+                 << std::flush;
+      lastRecorded = key.at;
+    });
   std::unique_ptr<zwerk::trace::TraceWriter> trace;
   if (options.traceFile) {
     // Beside the game's time, the wall clock (microseconds) and how many

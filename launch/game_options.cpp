@@ -53,6 +53,11 @@ const OptionRule kRules[] = {
        if (v.empty()) throw UsageError("--play needs a key script");
        o.playFile = v;
      }},
+    {"--record", true,
+     [](GameOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--record needs a file name");
+       o.recordFile = v;
+     }},
     {"--fullscreen", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = true; }},
     {"--window", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = false; }},
     {"--scale", true, [](GameOptions& o, const std::string& v) { o.window.scale = Scale(v); }},
@@ -110,6 +115,9 @@ Options:
                     with the window's clock (wallUs) and frames shown (shown)
   --play FILE       play the key script FILE (zwerk-replay's format) at its
                     moments of the game's clock; Esc twice takes the keys back
+  --record FILE     write every key the game takes to FILE as a key script,
+                    timed on the game's clock: zwerk-replay --keys FILE plays
+                    it again exactly
   --help            show this help and end
   --version         show the version and end
 Options may also be written as --name=value.

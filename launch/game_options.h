@@ -20,6 +20,7 @@ struct GameOptions {
   std::optional<std::filesystem::path> saveDir;    // --save-dir: the saved files
   std::optional<std::filesystem::path> traceFile;  // --trace: a JSON Lines record of the run
   std::optional<std::filesystem::path> playFile;   // --play: a key script to play back
+  std::optional<std::filesystem::path> recordFile;  // --record: the keys taken, as a key script
   WindowOptions window;
   bool help = false;
   bool version = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -147,6 +148,11 @@ struct SdlHost::Impl {
     }
   }
 
+  void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
+    if (record) record(key);
+    out.push_back(std::move(key.event));
+  }
+
   // Asks the display server for new events and handles them.
   void Pump() {
     lastPump = Wall();
@@ -245,6 +251,11 @@ struct SdlHost::Impl {
   // the next poll after the game took it ends the program.
   bool closing = false;
   bool closeKeyTaken = false;
+  // The game's time of the last look for keys, and of the wait a key ended
+  // since, which is the moment the keys that came are taken at.
+  host::Nanos lastKeyLook = -1;
+  std::optional<host::Nanos> wakeStamp;
+  std::function<void(const host::TimedKey&)> record;
 };
 
 SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
@@ -273,8 +284,15 @@ void SdlHost::WaitForInput(host::Nanos deadline) {
   if (until <= m.game) return;
   m.CatchUp(until);
   const bool key = m.display.available() ? m.WaitOnDisplay(until) : m.WaitWithSdl(until);
-  m.game = key ? host::game_time::AfterWake(m.game, until, m.Wall())
-               : host::game_time::AfterWait(m.game, until);
+  if (!key) {
+    m.game = host::game_time::AfterWait(m.game, until);
+    return;
+  }
+  // Woken by a key: after the last look for keys, so that a replay's wait
+  // for a key scripted at this moment wakes here too, and no earlier look
+  // of the replay could have taken it.
+  m.game = host::game_time::AfterWake(m.game, until, std::max(m.Wall(), m.lastKeyLook + 1));
+  if (!m.wakeStamp) m.wakeStamp = m.game;
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
@@ -284,14 +302,29 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   else
     m.Drain();
   m.playback.DropPlayerKeys(m.keys);
-  for (host::KeyEvent& key : m.keys) out.push_back(std::move(key));
+  // Each key is taken at a moment of the game's time after the look before,
+  // which is where a script puts it: one that came after a look at this same
+  // moment waits for the next.
+  const std::optional<host::Nanos> at =
+      m.wakeStamp ? m.wakeStamp : m.game > m.lastKeyLook ? std::optional(m.game) : std::nullopt;
+  if (at) {
+    for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
+    m.keys.clear();
+    m.replaceableKey.reset();
+  }
+  m.wakeStamp.reset();
+  m.lastKeyLook = m.game;
   if (m.closing && !m.closeKeyTaken) {
     out.push_back(host::KeyEvent{kCloseKey});
     m.closeKeyTaken = true;
   }
-  m.keys.clear();
-  m.replaceableKey.reset();
-  m.playback.TakeDue(m.game, out);
+  std::vector<host::KeyEvent> played;
+  m.playback.TakeDue(m.game, played);
+  for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.game, std::move(key)}, out);
+}
+
+void SdlHost::RecordKeys(std::function<void(const host::TimedKey&)> record) {
+  impl_->record = std::move(record);
 }
 
 void SdlHost::PlayKeys(std::vector<host::TimedKey> keys) {

@@ -17,6 +17,7 @@
 // whole refresh without waiting is shown at its next Present.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,10 @@ class SdlHost : public host::Host {
   // Plays `keys` (in time order) into the game at their moments of the game's
   // time; the player's keys are ignored until they are over, but Esc twice.
   void PlayKeys(std::vector<host::TimedKey> keys);
+
+  // Tells `record` every key the game takes, with the moment of the game's
+  // time a key script must give it to reach the same poll in a replay.
+  void RecordKeys(std::function<void(const host::TimedKey&)> record);
 
   // Draws what changed in the window at once, bypassing the once-per-refresh rule.
   void PresentNow(const Frame& frame);

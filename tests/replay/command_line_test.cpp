@@ -37,8 +37,9 @@ TEST(ReplayCommandLine, BadArgumentsEndWithStatusTwo) {
 // Every script line that is neither a press nor skipped is refused, naming its line.
 TEST(ReplayCommandLine, BadKeyScriptLinesNameTheirLine) {
   const std::vector<std::string> badLines = {
-      "100",       "Enter",   "100 Enterr", "100 up",  "-5 Up",  "1.5 Up",
-      "100 Up Up", "100 F13", "100 shift",  "x100 Up", "100 ab",
+      "100",          "Enter",   "100 Enterr", "100 up",       "-5 Up",
+      "1.1234567 Up", "1. Up",   ".5 Up",      "100 Char:256", "100 Scan:x",
+      "100 Up Up",    "100 F13", "100 shift",  "x100 Up",      "100 ab",
   };
   TempDir dir;
   for (const std::string& bad : badLines) {

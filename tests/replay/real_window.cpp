@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -160,6 +161,28 @@ void ExpectWindowShowsTheHeadlessFrame(const XTools& tools, const std::string& w
   EXPECT_EQ(headless.status, 3) << headless.err;
   EXPECT_EQ(DifferingPixels(tools, shot, reference, s.dir.path()), 0)
       << "pixels that differ between the window and the headless frame";
+}
+
+void ExpectSameRecord(const TraceRecord& window, const TraceRecord& replay, std::size_t i) {
+  static const std::set<std::string> kWindowOnly = {"wallUs", "shown"};
+  EXPECT_EQ(window.at, replay.at) << "record " << i;
+  EXPECT_EQ(window.t, replay.t) << "record " << i << " at " << replay.at;
+  EXPECT_EQ(window.key, replay.key) << "record " << i;
+  std::vector<std::string> names;
+  for (const std::string& name : window.names)
+    if (!kWindowOnly.count(name)) names.push_back(name);
+  EXPECT_EQ(names, replay.names) << "record " << i;
+  for (const auto& [name, value] : replay.numbers)
+    EXPECT_EQ(window.numbers.count(name) ? window[name] : -99999, value)
+        << "record " << i << " field " << name;
+}
+
+void RealWindow::SetUp() {
+  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
+  game = BuildDir() / "zwerk-day";
+  if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+  display = std::make_unique<VirtualDisplay>(tools.path.at("Xvfb"), s.dir.path());
+  if (!display->running()) GTEST_SKIP() << "no X server could be started: " << display->log();
 }
 
 void CloseWindow(const XTools& tools, const std::string& window) {

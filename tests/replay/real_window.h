@@ -1,6 +1,8 @@
 #pragma once
 // Tests of the real window: a virtual X server, the game's window on it, keys
 // sent to it, and its picture compared with the headless host's frame.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,6 +55,25 @@ int DifferingPixels(const XTools& tools, const std::filesystem::path& windowShot
 // pixel, the frame the headless host shows after the same keys in `s`.
 void ExpectWindowShowsTheHeadlessFrame(const XTools& tools, const std::string& window, Scenario& s,
                                        const std::filesystem::path& script);
+
+// Expects the window's trace record to be the replay's, but for the fields
+// only the window writes (its wall clock and frames shown).
+void ExpectSameRecord(const TraceRecord& window, const TraceRecord& replay, std::size_t i);
+
+// The start of most window tests: the X tools, the built game, a scenario and
+// a display of its own; the test is skipped when one of them is missing.
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override {
+    if (display) display->Stop();
+  }
+
+  XTools tools;
+  std::filesystem::path game;
+  Scenario s;
+  std::unique_ptr<VirtualDisplay> display;
+};
 
 // Closes the window as its close button does: WM_DELETE_WINDOW, not a kill.
 void CloseWindow(const XTools& tools, const std::string& window);

@@ -14,16 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
-  const XTools tools;
-  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
-  const fs::path game = BuildDir() / "zwerk-day";
-  if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
-
-  Scenario s;
-  VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
-  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
-
+TEST_F(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
   Background window(game, {"--data", s.base().string(), "--save-dir", s.game().string()}, s.base(),
                     s.dir.path() / "game.log");
   const std::string id = FindGameWindow(tools, window);
@@ -33,19 +24,10 @@ TEST(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
   EXPECT_TRUE(window.Running()) << s.dir.Read("game.log");
 
   window.Stop();
-  display.Stop();
 }
 
 // The window's own keys: none of them reaches the game.
-TEST(RealWindow, PrintScreenSavesTheFrameAndTheWindowsKeysNeverReachTheGame) {
-  const XTools tools;
-  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
-  const fs::path game = BuildDir() / "zwerk-day";
-  if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
-
-  Scenario s;
-  VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
-  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
+TEST_F(RealWindow, PrintScreenSavesTheFrameAndTheWindowsKeysNeverReachTheGame) {
   ::unsetenv("XDG_PICTURES_DIR");
   const fs::path saves = s.dir.path() / "saves";
   Background window(game, {"--data", s.base().string(), "--save-dir", saves.string()}, s.base(),
@@ -74,7 +56,6 @@ TEST(RealWindow, PrintScreenSavesTheFrameAndTheWindowsKeysNeverReachTheGame) {
       << "the path is told on stderr";
   EXPECT_TRUE(window.Running()) << s.dir.Read("game.log");
   window.Stop();
-  display.Stop();
 
   const fs::path reference = s.dir.path() / "headless.png";
   const RunResult headless = s.Run(s.keys.last() + 1500, {"--final-shot", reference.string()});
@@ -84,15 +65,7 @@ TEST(RealWindow, PrintScreenSavesTheFrameAndTheWindowsKeysNeverReachTheGame) {
 }
 
 // Resized to a shape of its own, the window keeps the picture 4:3 and centred.
-TEST(RealWindow, AResizedWindowKeepsThePicture4To3AndCentred) {
-  const XTools tools;
-  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
-  const fs::path game = BuildDir() / "zwerk-day";
-  if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
-
-  Scenario s;
-  VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
-  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
+TEST_F(RealWindow, AResizedWindowKeepsThePicture4To3AndCentred) {
   Background window(game, {"--data", s.base().string(), "--save-dir", s.game().string()}, s.base(),
                     s.dir.path() / "game.log");
   const std::string id = FindGameWindow(tools, window);
@@ -104,7 +77,6 @@ TEST(RealWindow, AResizedWindowKeepsThePicture4To3AndCentred) {
   const fs::path shot = s.dir.path() / "window.png";
   RunProgram(tools.path.at("import"), {"-window", id, shot.string()});
   window.Stop();
-  display.Stop();
 
   const fs::path reference = s.dir.path() / "headless.png";
   s.Run(s.keys.last() + 1500, {"--final-shot", reference.string()});

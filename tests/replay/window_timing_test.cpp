@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the window adds to each record: its wall clock and frames shown.
-const std::set<std::string> kWindowOnly = {"wallUs", "shown"};
 constexpr double kRefreshUs = 1e6 / 70.086;
 
 struct Pace {
@@ -31,20 +29,6 @@ void PrintTo(const Pace& p, std::ostream* os) { *os << "speed " << p.gameSpeed; 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Everything the replay wrote, the same in the window's record.
-void ExpectSameRecord(const TraceRecord& window, const TraceRecord& replay, std::size_t i) {
-  EXPECT_EQ(window.at, replay.at) << "record " << i;
-  EXPECT_EQ(window.t, replay.t) << "record " << i << " at " << replay.at;
-  EXPECT_EQ(window.key, replay.key) << "record " << i;
-  std::vector<std::string> names;
-  for (const std::string& name : window.names)
-    if (!kWindowOnly.count(name)) names.push_back(name);
-  EXPECT_EQ(names, replay.names) << "record " << i;
-  for (const auto& [name, value] : replay.numbers)
-    EXPECT_EQ(window.numbers.count(name) ? window[name] : -99999, value)
-        << "record " << i << " field " << name;
 }
 
 class WindowTiming : public ::testing::TestWithParam<Pace> {};

@@ -30,8 +30,52 @@ constexpr host::Nanos kMaxPressAt = 3'000'000'000'000'000'000;
 
 }  // namespace
 
+namespace {
+
+// "Char:N" (the byte N) and "Scan:N" (0 and the scan code N), for keys no
+// other name covers: 0 to 255.
+std::optional<int> NumberAfter(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size()) return std::nullopt;
+  int value = -1;
+  const char* end = name.data() + name.size();
+  auto [ptr, ec] = std::from_chars(name.data() + prefix.size(), end, value);
+  if (ec != std::errc() || ptr != end || value < 0 || value > 255) return std::nullopt;
+  return value;
+}
+
+constexpr std::string_view kCharPrefix = "Char:", kScanPrefix = "Scan:";
+
+// Milliseconds with up to six decimals, as nanoseconds.
+std::optional<std::int64_t> ParseDelay(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  std::int64_t ms = -1;
+  auto [ptr, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), ms);
+  if (whole.empty() || whole.front() == '-' || ec != std::errc() ||
+      ptr != whole.data() + whole.size() || ms > kMaxDelayMs)
+    return std::nullopt;
+  std::int64_t nanos = ms * 1'000'000;
+  if (dot != std::string_view::npos) {
+    const std::string_view fraction = text.substr(dot + 1);
+    if (fraction.empty() || fraction.size() > 6) return std::nullopt;
+    std::int64_t scale = 100'000;
+    for (const char c : fraction) {
+      if (c < '0' || c > '9') return std::nullopt;
+      nanos += (c - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return nanos;
+}
+
+}  // namespace
+
 std::optional<std::string> KeyStringOf(std::string_view name) {
   if (name == "Shift") return std::string();
+  if (const auto code = NumberAfter(name, kCharPrefix))
+    return std::string(1, static_cast<char>(*code));
+  if (const auto code = NumberAfter(name, kScanPrefix))
+    return keys::Extended(static_cast<unsigned char>(*code));
   for (const auto& [keyName, typed] : kTypingKeys)
     if (keyName == name) return std::string(1, typed);
   for (const auto& [keyName, scanCode] : kScanCodeKeys)
@@ -53,13 +97,10 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
 
     const std::size_t delayEnd = std::min(rest.find_first_of(kBlanks), rest.size());
     const std::string_view delayText = rest.substr(0, delayEnd);
-    std::int64_t delayMs = -1;
-    auto [ptr, ec] =
-        std::from_chars(delayText.data(), delayText.data() + delayText.size(), delayMs);
-    if (ec != std::errc() || ptr != delayText.data() + delayText.size() || delayMs < 0 ||
-        delayMs > kMaxDelayMs || delayText.front() == '-')
-      throw KeyScriptError(
-          number, "\"" + std::string(delayText) + "\" is not a delay in whole milliseconds");
+    const std::optional<std::int64_t> delay = ParseDelay(delayText);
+    if (!delay)
+      throw KeyScriptError(number, "\"" + std::string(delayText) +
+                                       "\" is not a delay in milliseconds (at most six decimals)");
 
     rest.remove_prefix(delayEnd);
     const std::size_t keyStart = rest.find_first_not_of(kBlanks);
@@ -73,12 +114,39 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
     std::optional<std::string> keyString = KeyStringOf(name);
     if (!keyString) throw KeyScriptError(number, "unknown key \"" + std::string(name) + "\"");
 
-    if (delayMs * 1'000'000 > kMaxPressAt - at)
+    if (*delay > kMaxPressAt - at)
       throw KeyScriptError(number, "the presses add up to more than 100 years");
-    at += delayMs * 1'000'000;
+    at += *delay;
     script.push_back({at, host::KeyEvent{std::move(*keyString)}});
   }
   return script;
+}
+
+std::string KeyNameOf(std::string_view keyString) {
+  if (keyString.empty()) return "Shift";
+  if (keyString.size() == 2 && keyString[0] == '\0') {
+    const auto scan = static_cast<unsigned char>(keyString[1]);
+    for (const auto& [keyName, scanCode] : kScanCodeKeys)
+      if (scanCode == scan) return std::string(keyName);
+    return std::string(kScanPrefix) + std::to_string(scan);
+  }
+  const auto byte = static_cast<unsigned char>(keyString[0]);
+  for (const auto& [keyName, typed] : kTypingKeys)
+    if (static_cast<unsigned char>(typed) == byte) return std::string(keyName);
+  // A script line is split at blanks and starts comments with #.
+  if (byte > ' ' && byte < 0x7F && byte != '#') return std::string(keyString);
+  return std::string(kCharPrefix) + std::to_string(byte);
+}
+
+std::string KeyScriptLine(host::Nanos delay, std::string_view keyString) {
+  std::string line = std::to_string(delay / 1'000'000);
+  if (const host::Nanos rest = delay % 1'000'000; rest != 0) {
+    std::string fraction = std::to_string(rest);
+    fraction.insert(0, 6 - fraction.size(), '0');
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    line += "." + fraction;
+  }
+  return line + " " + KeyNameOf(keyString) + "\n";
 }
 
 }  // namespace zwerk::replay

@@ -96,12 +96,15 @@ and records what happened. The same script always gives the same play.
                       does: a saved file missing there is made from the fresh
                       copy in --data
   --keys FILE         key script, one press a line: DELAY KEY
-                        DELAY  whole milliseconds after the previous line's press
-                               (the first line: after the program starts)
+                        DELAY  milliseconds after the previous line's press, up
+                               to six decimals (the first line: after the program
+                               starts); zwerk-day --record writes such scripts
                         KEY    Up Down Left Right Enter Esc Space Backspace Tab
                                Home End PgUp PgDn Ins Del F1..F12, Shift (ends a
-                               timed wait, queues nothing), or one printable
-                               character as typed (Y and y differ)
+                               timed wait, queues nothing), one printable
+                               character as typed (Y and y differ), Char:N (the
+                               character with code N, 0..255) or Scan:N (a key
+                               that types none, with scan code N)
                       blank lines and lines starting with # are skipped
   --until MS          stop after MS milliseconds of virtual time (default )"
       << Options::kDefaultUntilMs << R"()
