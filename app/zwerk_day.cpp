@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   try {
     zwerk::WindowSettings settings = SettingsOf(options.window);
     settings.screenshots = folders.screenshots;
+    settings.icon = folders.art / "zwerk-day-icon.rgba";  // written beside the art
     host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';

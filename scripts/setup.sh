@@ -10,7 +10,7 @@ quiet=0
 
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xauth xdotool imagemagick
-          desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib)
+          desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -72,6 +72,7 @@ struct SdlHost::Impl {
         screen("Zwerk Day", asked.aspect, asked.scale, asked.fullscreen),
         display(screen.window()) {
     SDL_StartTextInput();
+    if (!asked.icon.empty()) screen.SetIcon(asked.icon);
     epoch = sdl::WallNow();
   }
 

@@ -32,6 +32,7 @@ struct WindowSettings {
   bool fullscreen = false;
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
   std::filesystem::path screenshots;  // where PrintScreen saves the frame
+  std::filesystem::path icon;         // 64x64 RGBA bytes; none shown if missing
 };
 
 class SdlHost : public host::Host {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -62,6 +64,18 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
 SdlScreen::~SdlScreen() {
   if (staging_) SDL_FreeSurface(staging_);
   SDL_DestroyWindow(window_);
+}
+
+void SdlScreen::SetIcon(const std::filesystem::path& file) {
+  constexpr int kSize = 64;
+  std::vector<char> rgba(kSize * kSize * 4);
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(rgba.data(), static_cast<std::streamsize>(rgba.size()))) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlScreen::ToggleFullscreen() {

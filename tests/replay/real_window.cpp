@@ -71,7 +71,7 @@ d.flush()
 }  // namespace
 
 XTools::XTools() {
-  for (const char* name : {"Xvfb", "xdotool", "import", "convert", "python3"})
+  for (const char* name : {"Xvfb", "xdotool", "import", "convert", "python3", "xprop"})
     path[name] = FindOnPath(name);
   // python3-xlib comes for the system's own Python, whatever else is on PATH.
   if (fs::exists("/usr/bin/python3")) path["python3"] = "/usr/bin/python3";

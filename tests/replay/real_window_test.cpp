@@ -22,6 +22,9 @@ TEST_F(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
 
   ExpectWindowShowsTheHeadlessFrame(tools, id, s, ScriptsDir() / "main-menu.keys");
   EXPECT_TRUE(window.Running()) << s.dir.Read("game.log");
+  // The game's own icon: 64 by 64, as the desktop reads it.
+  const RunResult icon = RunProgram(tools.path.at("xprop"), {"-id", id, "_NET_WM_ICON"});
+  EXPECT_NE(icon.out.find("Icon (64 x 64)"), std::string::npos) << icon.out.substr(0, 80);
 
   window.Stop();
 }

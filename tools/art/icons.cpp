@@ -1,5 +1,8 @@
 #include "tools/art/icons.h"
 
+#include <fstream>
+#include <stdexcept>
+
 #include <png.h>
 
 #include <algorithm>
@@ -129,6 +132,20 @@ void WriteIcons(const std::filesystem::path& dir) {
     image.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&image, file.c_str(), 0, icon.rgba.data(), 0, nullptr))
       throw std::runtime_error("cannot write " + file.string() + ": " + image.message);
+  }
+}
+
+}  // namespace zwerk::art
+
+namespace zwerk::art {
+
+void WriteWindowIcon(const std::filesystem::path& file) {
+  for (const Icon& icon : BuildIcons()) {
+    if (icon.size != kWindowIconSize) continue;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(icon.rgba.data()),
+              static_cast<std::streamsize>(icon.rgba.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
   }
 }
 

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   try {
     if (!out.empty()) {
       const zwerk::art::WriteReport r = zwerk::art::WriteDataDirectory(out);
+      zwerk::art::WriteWindowIcon(out / zwerk::art::kWindowIconFile);
       std::printf("zwerk-art: %d art files in %s", r.art_files, out.string().c_str());
       for (const std::string& s : r.saved_written) std::printf(", fresh %s", s.c_str());
       for (const std::string& s : r.saved_kept) std::printf(", kept %s", s.c_str());
