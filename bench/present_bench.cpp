@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,19 +18,35 @@
 namespace zwerk {
 namespace {
 
-// One window for every run of the benchmark, opened when first needed.
-SdlHost* SharedHost(std::string& error) {
-  static std::unique_ptr<SdlHost> host;
-  static std::string openError;
-  if (!host && openError.empty()) {
+// The window shapes measured: whole 5x6 pixels (1600x1200), square pixels
+// (1600x1000) and sharp 4:3 scaling (1280x960).
+WindowSettings ShapeOf(std::int64_t arg) {
+  WindowSettings settings;
+  settings.scale = 5;
+  if (arg == 1) settings.aspect = host::Aspect::kSquare;
+  if (arg == 2) settings.scale = 4;
+  return settings;
+}
+
+const char* NameOf(std::int64_t arg) {
+  return arg == 0 ? "4:3 whole 1600x1200" : arg == 1 ? "square 1600x1000" : "4:3 sharp 1280x960";
+}
+
+// One window per shape for every run of the benchmarks, opened when first needed.
+SdlHost* OpenHost(benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<SdlHost>> hosts;
+  static std::map<std::int64_t, std::string> errors;
+  const std::int64_t shape = state.range(0);
+  state.SetLabel(NameOf(shape));
+  if (!hosts[shape] && errors[shape].empty()) {
     try {
-      host = std::make_unique<SdlHost>();
+      hosts[shape] = std::make_unique<SdlHost>(ShapeOf(shape));
     } catch (const std::exception& e) {
-      openError = e.what();
+      errors[shape] = e.what();
     }
   }
-  error = openError;
-  return host.get();
+  if (!hosts[shape]) state.SkipWithError(errors[shape].c_str());
+  return hosts[shape].get();
 }
 
 Frame PatternFrame() {
@@ -40,12 +57,8 @@ Frame PatternFrame() {
 }
 
 void BM_SdlPresentWholeFrame(benchmark::State& state) {
-  std::string error;
-  SdlHost* host = SharedHost(error);
-  if (!host) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  SdlHost* const host = OpenHost(state);
+  if (!host) return;
   Frame frame = PatternFrame();
   std::uint8_t shade = 0;
   for (auto _ : state) {
@@ -56,15 +69,11 @@ void BM_SdlPresentWholeFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 // Wall time: the display may do its part on other threads.
-BENCHMARK(BM_SdlPresentWholeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SdlPresentWholeFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SdlPresentRunFrame(benchmark::State& state) {
-  std::string error;
-  SdlHost* host = SharedHost(error);
-  if (!host) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  SdlHost* const host = OpenHost(state);
+  if (!host) return;
   Frame frame = PatternFrame();
   host->PresentNow(frame);
   int x = 0;
@@ -79,7 +88,7 @@ void BM_SdlPresentRunFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SdlPresentRunFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SdlPresentRunFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zwerk

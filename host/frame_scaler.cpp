@@ -81,14 +81,13 @@ std::pair<int, int> SharpScaler::Span(const std::vector<Tap>& taps, int first, i
 
 namespace {
 
+// Red and blue in one product, green in another: 0x00RRGGBB has room for both.
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
   if (a == b || weight == 0) return a;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int ca = static_cast<int>(a >> shift & 255), cb = static_cast<int>(b >> shift & 255);
-    out |= static_cast<std::uint32_t>(ca + ((cb - ca) * weight + 128) / 256) << shift;
-  }
-  return out;
+  const auto w = static_cast<std::uint32_t>(weight), v = 256 - w;
+  const std::uint32_t rb = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
+  const std::uint32_t g = ((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8 & 0x00FF00u;
+  return rb | g;
 }
 
 }  // namespace
@@ -98,22 +97,36 @@ Rect SharpScaler::Draw(const Frame& frame, const std::array<std::uint32_t, 256>&
   const auto [x0, x1] = Span(columns_, source.x, source.x + source.w - 1);
   const auto [y0, y1] = Span(rows_, source.y, source.y + source.h - 1);
   if (x0 > x1 || y0 > y1) return {};
-  const auto colour = [&](int x, int y) { return colours[frame.At(x, y)]; };
+  const std::size_t width = static_cast<std::size_t>(x1 - x0 + 1);
+  // Each frame row scaled across once; output rows then copy one of them or
+  // blend two, so a frame row costs its width, not its height.
+  std::vector<std::uint32_t> across[2] = {std::vector<std::uint32_t>(width),
+                                          std::vector<std::uint32_t>(width)};
+  int acrossRow[2] = {-1, -1};
+  const auto rowAcross = [&](int frameRow) -> const std::vector<std::uint32_t>& {
+    for (int i = 0; i < 2; ++i)
+      if (acrossRow[i] == frameRow) return across[i];
+    const int slot = acrossRow[0] == frameRow - 1 ? 1 : 0;  // keep the row above
+    const std::uint8_t* src = frame.bytes.data() + frameRow * Frame::kWidth;
+    for (std::size_t i = 0; i < width; ++i) {
+      const Tap& t = columns_[static_cast<std::size_t>(x0) + i];
+      across[slot][i] = Blend(colours[src[t.first]], colours[src[t.second]], t.weight);
+    }
+    acrossRow[slot] = frameRow;
+    return across[slot];
+  };
   for (int y = y0; y <= y1; ++y) {
     const Tap& ty = rows_[static_cast<std::size_t>(y)];
     std::uint32_t* out = target.pixels +
                          static_cast<std::ptrdiff_t>(placement_.dest.y + y) * target.pitch +
-                         placement_.dest.x;
-    for (int x = x0; x <= x1; ++x) {
-      const Tap& tx = columns_[static_cast<std::size_t>(x)];
-      const std::uint32_t top =
-          Blend(colour(tx.first, ty.first), colour(tx.second, ty.first), tx.weight);
-      const std::uint32_t bottom =
-          ty.second == ty.first
-              ? top
-              : Blend(colour(tx.first, ty.second), colour(tx.second, ty.second), tx.weight);
-      out[x] = Blend(top, bottom, ty.weight);
+                         placement_.dest.x + x0;
+    const std::vector<std::uint32_t>& top = rowAcross(ty.first);
+    if (ty.weight == 0 || ty.first == ty.second) {
+      std::memcpy(out, top.data(), width * sizeof(std::uint32_t));
+      continue;
     }
+    const std::vector<std::uint32_t>& bottom = rowAcross(ty.second);
+    for (std::size_t i = 0; i < width; ++i) out[i] = Blend(top[i], bottom[i], ty.weight);
   }
   return {placement_.dest.x + x0, placement_.dest.y + y0, x1 - x0 + 1, y1 - y0 + 1};
 }

@@ -47,7 +47,7 @@ constexpr host::Nanos kMaxLag = 100 * kMilli;
 // SDL's video system, started first and stopped last.
 struct VideoSystem {
   VideoSystem() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     // Without controller support the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -55,11 +55,12 @@ struct VideoSystem {
     // see is an error unless that was asked for.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-      SDL_Quit();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw std::runtime_error("no display to open the window on");
     }
   }
-  ~VideoSystem() { SDL_Quit(); }
+  // Counted by SDL, so a second window (a test's, a benchmark's) keeps its own.
+  ~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER); }
   VideoSystem(const VideoSystem&) = delete;
   VideoSystem& operator=(const VideoSystem&) = delete;
 };
@@ -306,8 +307,9 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   // Each key is taken at a moment of the game's time after the look before,
   // which is where a script puts it: one that came after a look at this same
   // moment waits for the next.
-  const std::optional<host::Nanos> at =
-      m.wakeStamp ? m.wakeStamp : m.game > m.lastKeyLook ? std::optional(m.game) : std::nullopt;
+  const std::optional<host::Nanos> at = m.wakeStamp              ? m.wakeStamp
+                                        : m.game > m.lastKeyLook ? std::optional(m.game)
+                                                                 : std::nullopt;
   if (at) {
     for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
     m.keys.clear();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/frame_scaler.h"
 
