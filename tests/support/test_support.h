@@ -72,6 +72,10 @@ char CellChar(const Frame& frame, int row, int column, int colour = 2);
 // Text of `length` cells from row/column, as CellChar gives them.
 std::string CellText(const Frame& frame, int row, int column, int length, int colour = 2);
 
+// Every cell of the screen in reading order, rows not separated, so a message
+// that wrapped onto the next row is found whole.
+std::string ScreenText(const Frame& frame, int colour);
+
 // The generated data folder of the build, when the build made one.
 std::filesystem::path RealDataDir();
 
