@@ -15,6 +15,26 @@ struct ChildResult {
   std::string output;   // what the body returned
 };
 
+// A forked child with a pipe back to its parent. The body runs in the child
+// with the pipe's write end; the child ends with status 0 when it returns.
+class Child {
+ public:
+  explicit Child(const std::function<void(int reportFd)>& body);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // What the child wrote, until it closed the pipe or `most` bytes came.
+  std::string Read(std::size_t most = static_cast<std::size_t>(-1));
+  void Kill();
+  // Waits for the end of the child; `output` is left empty.
+  ChildResult Wait();
+
+ private:
+  pid_t pid_ = -1;
+  int readFd_ = -1;
+};
+
 // Runs `body` in a forked child and waits for it. The child ends with status 0
 // after the body returns and hands back its result; a crash is a signal.
 ChildResult InChild(const std::function<std::string()>& body);
