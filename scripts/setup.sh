@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, then configures and builds.
+#   scripts/setup.sh [--tests]
 # Safe to run again: installs only missing packages and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xauth xdotool imagemagick)
+# With --tests also what the sanitizer and fuzz builds of run-tests.sh need:
+# clang, its sanitizer and fuzzer runtimes, and llvm's symbolizer.
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(clang libclang-rt-dev llvm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
