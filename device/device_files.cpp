@@ -72,6 +72,7 @@ void Device::LoadPictureWithPalette(std::string_view name) {
 }
 
 void Device::LoadSprite(std::string_view name, SpriteSlot& slot) {
+  slot.SetFile(name);
   LoadMemImage(name, slot.Bytes(), /*toHeaderPlace=*/false);
 }
 
