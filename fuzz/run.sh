@@ -15,7 +15,9 @@ seconds="${1:-20}"
 shift || true
 names=("$@")
 if ((${#names[@]} == 0)); then
-  for program in "$build"/fuzz-*; do names+=("${program##*/fuzz-}"); done
+  for program in "$build"/fuzz-*; do
+    [[ -f "$program" && -x "$program" ]] && names+=("${program##*/fuzz-}")
+  done
 fi
 jobs="${ZWERK_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -33,7 +35,8 @@ run_one() {
   local name="$1" work="$build/corpus/$1" generated="$build/seeds/$1"
   mkdir -p "$work" "$generated"
   seed_files "$name" | while read -r f; do cp -f "$f" "$generated/"; done
-  local log="$build/fuzz-$name.log"
+  mkdir -p "$build/logs"
+  local log="$build/logs/$name.log"
   if "$build/fuzz-$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/crash-$name-" \
       "$work" "$root/fuzz/corpus/$name" "$generated" >"$log" 2>&1; then
