@@ -6,12 +6,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs=$(nproc 2>/dev/null || echo 2)
+stage() { echo "== $1 (at ${SECONDS}s)"; }
+stage "set-up and the main build"
 "$here/scripts/setup.sh" --tests
 
-echo "== the suite"
+stage "the suite"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
-echo "== the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
   -DZWERK_BUILD_SDL=ON -DZWERK_BUILD_TESTS=ON -DZWERK_BUILD_BENCHMARKS=OFF >/dev/null
@@ -21,10 +23,11 @@ cmake --build "$here/build-asan" -j"$jobs"
   ZWERK_OTHER_DATA_DIR="$here/build/data" ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
-echo "== fuzzing"
+stage "fuzzing"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
   -DZWERK_BUILD_FUZZERS=ON -DZWERK_BUILD_SDL=OFF -DZWERK_BUILD_TESTS=OFF \
   -DZWERK_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$here/build-fuzz" -j"$jobs" --target fuzzers
 ZWERK_DATA_DIR="$here/build/data" "$here/fuzz/run.sh" "${ZWERK_FUZZ_SECONDS:-20}"
+stage "done"
