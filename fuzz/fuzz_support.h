@@ -49,8 +49,10 @@ inline void WriteScratch(const char* name, const std::uint8_t* data, std::size_t
 // A fresh device in the scratch folder whose fatal-error screen a key ends.
 struct Machine {
   Machine() : device(host, ScratchFolder()) {
-    // Just after the fatal-error pause, so the key wait ends at once.
-    host.Press(600'000'000, "\r");
+    // The first just after the fatal-error pause, so the key wait ends at
+    // once; the later ones in case the pause ever grows.
+    constexpr host::Nanos kKeysAt[] = {600'000'000, 3'000'000'000, 9'000'000'000};
+    for (const host::Nanos at : kKeysAt) host.Press(at, "\r");
     host.StopAt(10'000'000'000);
   }
   // -1 when `body` returns, else the exit status it ended the program with.
