@@ -26,18 +26,26 @@ namespace zwerk::fuzz {
   } while (0)
 
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
+  // Never destroyed, so the removal at exit still finds the name.
+  static const std::filesystem::path* const folder = [] {
     // In memory where the system has it: every input is written once.
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string name = std::string(base) + "/zwerk-fuzz-XXXXXX";
     if (!::mkdtemp(name.data())) ::abort();
-    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
     // The fatal-error procedure tells stderr too; at thousands of inputs a
     // second that is only noise.
     std::cerr.rdbuf(nullptr);
-    return std::filesystem::path(name);
+    return new std::filesystem::path(name);
   }();
-  return folder;
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*folder, ec);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
+  return *folder;
 }
 
 inline void WriteScratch(const char* name, const std::uint8_t* data, std::size_t size) {
