@@ -1,7 +1,33 @@
 #!/usr/bin/env bash
-# Builds Zwerk Day and runs the whole test suite.
+# Builds Zwerk Day and runs the whole test suite, then the same suite again
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (clang, in
+# build-asan), then every fuzz target for a bounded time (in build-fuzz).
+#   ZWERK_FUZZ_SECONDS  time for each fuzz target (default 20)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/scripts/setup.sh"
-cd "$here/build"
-ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
+jobs=$(nproc 2>/dev/null || echo 2)
+stage() { echo "== $1 (at ${SECONDS}s)"; }
+stage "set-up and the main build"
+"$here/scripts/setup.sh" --tests
+
+stage "the suite"
+(cd "$here/build" && ctest --output-on-failure -j"$jobs")
+
+stage "the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
+  -DZWERK_BUILD_SDL=ON -DZWERK_BUILD_TESTS=ON -DZWERK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$here/build-asan" -j"$jobs"
+# The other compiler's art is compared with the main build's, byte for byte.
+(cd "$here/build-asan" &&
+  ZWERK_OTHER_DATA_DIR="$here/build/data" ASAN_OPTIONS=detect_leaks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+
+stage "fuzzing"
+cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
+  -DZWERK_BUILD_FUZZERS=ON -DZWERK_BUILD_SDL=OFF -DZWERK_BUILD_TESTS=OFF \
+  -DZWERK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$here/build-fuzz" -j"$jobs" --target fuzzers
+ZWERK_DATA_DIR="$here/build/data" "$here/fuzz/run.sh" "${ZWERK_FUZZ_SECONDS:-20}"
+stage "done"

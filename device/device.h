@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/file_io.h"
 #include "device/frame.h"
 #include "device/sprite_slot.h"
 #include "host/host.h"
@@ -58,8 +59,8 @@ class Device {
 
   // --- Integer text files ---
   std::vector<std::int16_t> ReadIntegers(std::string_view name, std::size_t count);
-  // Replaces the file whole: written beside it, flushed, then moved over it,
-  // so a write cut short never leaves a damaged file.
+  // Replaces the file whole (file_io::ReplaceFile), so a write cut short
+  // never leaves a damaged file.
   void WriteIntegers(std::string_view name, std::span<const std::int16_t> values);
 
   // --- Ending ---
@@ -83,7 +84,6 @@ class Device {
   void EndLine();
   void TakeHostKeys(bool* anyKeyDown = nullptr);
   std::filesystem::path PathOf(std::string_view name) const;
-  std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::string_view place);
   void LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace);
 
   host::Host& host_;
@@ -101,9 +101,8 @@ class Device {
   struct CachedFile {
     std::filesystem::path path;
     std::string place;  // where a fatal error says it happened
-    std::int64_t size = -1;
-    std::int64_t modified = 0;
-    std::uint64_t inode = 0;
+    bool read = false;
+    file_io::FileStamp stamp;
     std::vector<std::uint8_t> bytes;
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;

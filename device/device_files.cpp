@@ -1,15 +1,8 @@
 // File services: memory-image pictures and sprites, integer text files.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "device/device.h"
+#include "device/file_io.h"
 #include "device/integer_text.h"
 #include "device/mem_image.h"
 
@@ -17,31 +10,14 @@ namespace zwerk {
 
 namespace {
 
-std::string WriteErrorMessage(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-      return "Disk full";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "Permission denied";
-    default:
-      return std::string("Device I/O error (") + std::strerror(err) + ")";
-  }
-}
+// A memory-image file is never read past what its length field can cover.
+constexpr std::size_t kMemImageBound = kMemImageHeaderSize + 0xFFFF;
 
 }  // namespace
 
 std::filesystem::path Device::PathOf(std::string_view name) const {
   const bool saved = std::find(kSavedFiles.begin(), kSavedFiles.end(), name) != kSavedFiles.end();
   return (saved ? saveDir_ : artDir_) / std::string(name);
-}
-
-std::vector<std::uint8_t> Device::ReadWholeFile(std::string_view name, std::string_view place) {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) Fatal("File not found", place);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // The street picture is loaded every frame, so the path and the message are
@@ -54,17 +30,16 @@ const Device::CachedFile& Device::ReadImageFile(std::string_view name) {
     it->second.place = it->second.path.string();
   }
   CachedFile& entry = it->second;
-  struct stat st {};
-  if (::stat(entry.path.c_str(), &st) != 0) Fatal("File not found", entry.place);
-  const std::int64_t modified =
-      std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-  if (entry.size == st.st_size && entry.modified == modified && entry.inode == st.st_ino)
-    return entry;
-  entry.size = -1;  // a failed read below leaves nothing stale behind
-  entry.bytes = ReadWholeFile(name, entry.place);
-  entry.size = st.st_size;
-  entry.modified = modified;
-  entry.inode = st.st_ino;
+  file_io::FileStamp now;
+  if (file_io::Cause cause = file_io::StampOf(entry.path, now); !cause.empty())
+    Fatal(cause, entry.place);
+  if (entry.read && entry.stamp == now) return entry;
+  entry.read = false;  // a failed read below leaves nothing stale behind
+  if (file_io::Cause cause =
+          file_io::ReadPlainFile(entry.path, kMemImageBound, entry.bytes, &entry.stamp);
+      !cause.empty())
+    Fatal(cause, entry.place);
+  entry.read = true;
   return entry;
 }
 
@@ -98,12 +73,16 @@ void Device::LoadPictureWithPalette(std::string_view name) {
 }
 
 void Device::LoadSprite(std::string_view name, SpriteSlot& slot) {
+  slot.SetFile(name);
   LoadMemImage(name, slot.Bytes(), /*toHeaderPlace=*/false);
 }
 
 std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_t count) {
   const std::string place = PathOf(name).string();
-  const std::vector<std::uint8_t> file = ReadWholeFile(name, place);
+  std::vector<std::uint8_t> file;
+  if (file_io::Cause cause = file_io::ReadPlainFile(PathOf(name), kIntegerFileBound, file);
+      !cause.empty())
+    Fatal(cause, place);
   auto values = ParseIntegers(
       std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), count);
   if (!values) Fatal("Input past end of file", place);
@@ -112,31 +91,9 @@ std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_
 
 void Device::WriteIntegers(std::string_view name, std::span<const std::int16_t> values) {
   const std::filesystem::path target = PathOf(name);
-  const std::string place = target.string();
-  // A file marked read-only stays as it is, even where the folder would let
-  // us replace it.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)
-    Fatal("Permission denied", place);
-
-  const std::string line = FormatIntegerLine(values);
-  const std::filesystem::path temp = target.parent_path() / ("." + std::string(name) + ".new");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) Fatal(WriteErrorMessage(errno), place);
-  std::size_t done = 0;
-  int err = 0;
-  while (done < line.size() && err == 0) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    Fatal(WriteErrorMessage(err), place);
-  }
+  if (file_io::Cause cause = file_io::ReplaceFile(target, FormatIntegerLine(values));
+      !cause.empty())
+    Fatal(cause, target.string());
 }
 
 }  // namespace zwerk

@@ -105,7 +105,9 @@ void Device::DrawSprite(const SpriteSlot& slot, int x, int y, DrawAction action)
   const auto pixels = slot.Pixels();
   if (x < 0 || y < 0 || x + w > Frame::kWidth || y + h > Frame::kHeight ||
       pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-    Fatal("Illegal function call", "sprite outside the screen");
+    Fatal("Illegal function call", slot.file().empty()
+                                       ? "sprite outside the screen"
+                                       : "sprite " + slot.file() + " outside the screen");
   const std::uint8_t* src = pixels.data();
   for (int row = 0; row < h; ++row, src += w) {
     std::uint8_t* dst = &frame_.At(x, y + row);

@@ -38,6 +38,15 @@ std::int16_t ItemValue(std::string_view item) {
   return static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
 }
 
+// A line end is CR LF as the game writes it, or a lone LF as other editors
+// write it. Returns the bytes it takes at `pos`, 0 when there is none.
+std::size_t LineEndAt(std::string_view bytes, std::size_t pos) {
+  if (pos >= bytes.size()) return 0;
+  if (bytes[pos] == '\n') return 1;
+  if (bytes[pos] != '\r') return 0;
+  return pos + 1 < bytes.size() && bytes[pos + 1] == '\n' ? 2 : 1;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::int16_t>> ParseIntegers(std::string_view bytes, std::size_t count) {
@@ -49,24 +58,16 @@ std::optional<std::vector<std::int16_t>> ParseIntegers(std::string_view bytes, s
     while (pos < bytes.size() && bytes[pos] == ' ') ++pos;
     if (pos >= bytes.size()) return std::nullopt;
     const std::size_t start = pos;
-    while (pos < bytes.size() && bytes[pos] != ' ' && bytes[pos] != ',' && bytes[pos] != '\r')
+    while (pos < bytes.size() && bytes[pos] != ' ' && bytes[pos] != ',' && !LineEndAt(bytes, pos))
       ++pos;
     values.push_back(ItemValue(bytes.substr(start, pos - start)));
-    if (pos >= bytes.size()) continue;
-    if (bytes[pos] == ' ') {
-      while (pos < bytes.size() && bytes[pos] == ' ') ++pos;
-      if (pos < bytes.size() && bytes[pos] == ',') {
-        ++pos;
-      } else if (pos < bytes.size() && bytes[pos] == '\r') {
-        ++pos;
-        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-      }
-    } else if (bytes[pos] == ',') {
+    while (pos < bytes.size() && bytes[pos] == ' ') ++pos;
+    // One comma or one line end belongs to the separator; anything else
+    // begins the next item.
+    if (pos < bytes.size() && bytes[pos] == ',')
       ++pos;
-    } else {  // carriage return
-      ++pos;
-      if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-    }
+    else
+      pos += LineEndAt(bytes, pos);
   }
   return values;
 }

@@ -16,7 +16,11 @@ std::string IntegerText(std::int16_t value);
 // multiple of 14 characters, then CR LF.
 std::string FormatIntegerLine(std::span<const std::int16_t> values);
 
-// Reads `count` items by the old item rules (spaces, a comma or CR LF between
+// Only this much of an integer text file is read: far more than any hand edit
+// needs, and a padded file costs no more than a short one.
+inline constexpr std::size_t kIntegerFileBound = 4096;
+
+// Reads `count` items by the old item rules (spaces, a comma or a line end between
 // items; byte 26 ends the file). Empty result when the file ends first.
 std::optional<std::vector<std::int16_t>> ParseIntegers(std::string_view bytes, std::size_t count);
 

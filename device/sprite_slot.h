@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zwerk {
@@ -29,8 +31,14 @@ class SpriteSlot {
     return std::span<const std::uint8_t>(bytes_).subspan(4, n);
   }
 
+  // The file the slot was loaded from, so a record that cannot be drawn is
+  // reported with the file it came from.
+  const std::string& file() const { return file_; }
+  void SetFile(std::string_view name) { file_ = name; }
+
  private:
   std::vector<std::uint8_t> bytes_;
+  std::string file_;
 };
 
 enum class DrawAction { kCopy, kXor };

@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, then configures and builds.
+#   scripts/setup.sh [--quiet] [--tests]
 # Safe to run again: installs only missing packages and rebuilds only what changed.
 # With --quiet the build log goes to build/build.log: one line of progress while
 # something is built, nothing when all is up to date, the log's end on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quiet=0
-[ "${1:-}" = "--quiet" ] && quiet=1
+tests=0
+for arg in "$@"; do
+  case "$arg" in
+    --quiet) quiet=1 ;;
+    --tests) tests=1 ;;
+    *) echo "usage: scripts/setup.sh [--quiet] [--tests]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xauth xdotool imagemagick
           desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
+# With --tests also what the sanitizer and fuzz builds of run-tests.sh need:
+# clang, its sanitizer and fuzzer runtimes, and llvm's symbolizer.
+if [ "$tests" = 1 ]; then
+  packages+=(clang libclang-rt-dev llvm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -151,5 +151,16 @@ TEST_F(MemImageTest, ASpriteLargerThanItsSlotIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(test::CellText(device.frame(), 2, 1, 34, 7), "Sprite file too large for its slot");
 }
 
+// A record that loads but cannot be drawn (wider than the frame) is reported
+// with the file it came from.
+TEST_F(MemImageTest, ASpriteThatCannotBeDrawnNamesItsFile) {
+  dir.Write("WIDE.PUT", EncodeSpriteFile(321, 1, Filled(321, 4)));
+  SpriteSlot slot(400);
+  device.LoadSprite("WIDE.PUT", slot);
+  EXPECT_EQ(ExitStatusOf([&] { device.DrawSprite(slot, 0, 0, DrawAction::kCopy); }), 255);
+  EXPECT_EQ(test::ScreenText(device.frame(), 7).substr(40, 57),
+            "Illegal function call: sprite WIDE.PUT outside the screen");
+}
+
 }  // namespace
 }  // namespace zwerk

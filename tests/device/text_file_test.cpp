@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "device/device.h"
 #include "device/integer_text.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk {
@@ -53,6 +56,12 @@ TEST(IntegerTextTest, ItemRules) {
       {"8\r\n9\r\n", 2, V{8, 9}},
       {"1 \x1a 2", 2, std::nullopt},  // byte 26 ends the file
       {"1 2 3 4 5 6 7", 5, V{1, 2, 3, 4, 5}},
+      // A lone line feed ends a line too, as other editors write it.
+      {"100\n200\n300\n400\n500\n", 5, V{100, 200, 300, 400, 500}},
+      {"1\n\n2", 3, V{1, 0, 2}},
+      {"3 \n4", 2, V{3, 4}},
+      {"5\r\n\n6", 3, V{5, 0, 6}},
+      {"7\r8", 2, V{7, 8}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseIntegers(c.file, c.count), c.expected) << c.file;
 }
@@ -70,7 +79,8 @@ TEST_F(TextFileTest, WrittenValuesReadBack) {
   device.WriteIntegers("state._dt", values);
   EXPECT_EQ(dir.Read("state._dt"), " 1 " + Spaces(11) + " 0 \r\n");
   EXPECT_EQ(device.ReadIntegers("state._dt", 2), (std::vector<std::int16_t>{1, 0}));
-  EXPECT_FALSE(dir.Exists(".state._dt.new")) << "no temporary file is left behind";
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "state._dt") << "no temporary file is left behind";
 }
 
 TEST_F(TextFileTest, ReadingPastTheEndIsFatal) {
@@ -95,11 +105,15 @@ TEST_F(TextFileTest, ReadOnlyFileIsRefusedAndKept) {
 
 TEST_F(TextFileTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
   dir.Write("hs._dt", "9 9 9 9 9\r\n");
-  // Something in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(dir.path() / ".hs._dt.new");
-  const std::int16_t values[] = {1, 2, 3, 4, 5};
-  EXPECT_EQ(ExitStatusOf([&] { device.WriteIntegers("hs._dt", values); }), 255);
+  // The disk fills after the first ten bytes.
+  {
+    test::FileFaults disk;
+    disk.WritesFailPast(10, ENOSPC);
+    const std::int16_t values[] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(ExitStatusOf([&] { device.WriteIntegers("hs._dt", values); }), 255);
+  }
   EXPECT_EQ(dir.Read("hs._dt"), "9 9 9 9 9\r\n");
+  EXPECT_EQ(test::CellText(device.frame(), 2, 1, 9, 7), "Disk full");
 }
 
 }  // namespace

@@ -26,11 +26,24 @@ TEST(ReplayCommandLine, BadArgumentsEndWithStatusTwo) {
       {"stray"},
       {"--data", "/no/such/folder"},
       {"--keys", "/no/such/file.keys"},
+      {"--keys", "/"},  // a folder is no script
   };
   for (const auto& args : cases) {
     const RunResult run = RunProgram(ReplayProgram(), args);
     EXPECT_EQ(run.status, 2) << args.front();
     EXPECT_NE(run.err.find("usage: zwerk-replay"), std::string::npos) << args.front();
+  }
+}
+
+// An output that cannot be written is the driver's failure, not a bad argument.
+TEST(ReplayCommandLine, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+  TempDir dir;
+  WriteFixtureData(dir);
+  for (const char* option : {"--trace", "--final-shot"}) {
+    const RunResult run = RunProgram(ReplayProgram(), {"--data", dir.path().string(), "--until",
+                                                       "100", option, "/no/such/folder/out"});
+    EXPECT_EQ(run.status, 1) << option << ": " << run.err;
+    EXPECT_NE(run.err.find("/no/such/folder/out"), std::string::npos) << option << run.err;
   }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk {
@@ -131,11 +134,12 @@ TEST_F(SavedFilesTest, ReadFailures) {
 TEST_F(SavedFilesTest, WriteCutShortLeavesTheOldFileWhole) {
   const std::string old = " 900 " + Spaces(9) + "1 2 3 4\r\n";
   rig.dir.Write(kHighScoreFileName, old);
-  // A folder in the way of the temporary file makes the write fail before
-  // anything reaches the real one.
-  std::filesystem::create_directory(rig.dir.path() /
-                                    ("." + std::string(kHighScoreFileName) + ".new"));
-  EXPECT_EQ(ExitStatusOf([&] { WriteHighScores(rig.device, {1, 1, 1, 1, 1}); }), 255);
+  // The disk fails after the first twenty bytes of the new file.
+  {
+    test::FileFaults disk;
+    disk.WritesFailPast(20, EIO);
+    EXPECT_EQ(ExitStatusOf([&] { WriteHighScores(rig.device, {1, 1, 1, 1, 1}); }), 255);
+  }
   EXPECT_EQ(rig.dir.Read(kHighScoreFileName), old);
   EXPECT_EQ(ReadHighScores(rig.device), (HighScores{900, 1, 2, 3, 4}));
 }

@@ -141,4 +141,10 @@ std::string CellText(const Frame& frame, int row, int column, int length, int co
   return text;
 }
 
+std::string ScreenText(const Frame& frame, int colour) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += CellText(frame, row, 1, 40, colour);
+  return text;
+}
+
 }  // namespace zwerk::test

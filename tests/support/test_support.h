@@ -10,6 +10,7 @@
 #include "device/device.h"
 #include "host/headless/headless_host.h"
 #include "shell/game.h"
+#include "tests/support/exit_status.h"
 
 namespace zwerk::test {
 
@@ -72,23 +73,11 @@ char CellChar(const Frame& frame, int row, int column, int colour = 2);
 // Text of `length` cells from row/column, as CellChar gives them.
 std::string CellText(const Frame& frame, int row, int column, int length, int colour = 2);
 
+// Every cell of the screen in reading order, rows not separated, so a message
+// that wrapped onto the next row is found whole.
+std::string ScreenText(const Frame& frame, int colour);
+
 // The generated data folder of the build, when the build made one.
 std::filesystem::path RealDataDir();
-
-}  // namespace zwerk::test
-
-namespace zwerk::test {
-
-// Runs `body` and returns the exit status it ended the program with, or -1
-// when it returned normally.
-template <typename Body>
-int ExitStatusOf(Body&& body) {
-  try {
-    body();
-  } catch (const host::ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
-}
 
 }  // namespace zwerk::test

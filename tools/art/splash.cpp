@@ -129,8 +129,11 @@ PalettePicture StudioSplash() {
       c.Set(x, y, line ? Shade(grid, depth, x, y) : sky[0]);
     }
   }
-  BigText(c, 160, 40, "QEL", 12, chrome, pb.Add({63, 63, 63}, {63, 63, 63}, 1)[0],
-          pb.Add({4, 2, 16}, {4, 2, 16}, 1)[0], 0);
+  // One statement each: the order a call's arguments are worked out in is the
+  // compiler's choice, and the palette must not depend on it.
+  const std::uint8_t shadow = pb.Add({4, 2, 16}, {4, 2, 16}, 1)[0];
+  const std::uint8_t shine = pb.Add({63, 63, 63}, {63, 63, 63}, 1)[0];
+  BigText(c, 160, 40, "QEL", 12, chrome, shine, shadow, 0);
   TextStyle sub;
   sub.scale = 2;
   sub.fill = {15};

@@ -28,6 +28,10 @@ constexpr host::Nanos Ms(std::int64_t ms) { return ms * 1'000'000; }
 
 std::vector<HeadlessHost::ScriptedKey> ReadKeys(const Options& options) {
   if (!options.keysFile) return {};
+  // A folder opens as a stream that reads nothing: it would pass for an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(*options.keysFile, ec))
+    throw UsageError("the key script " + options.keysFile->string() + " is a folder");
   std::ifstream in(*options.keysFile);
   if (!in) throw UsageError("cannot read the key script " + options.keysFile->string());
   try {
@@ -51,7 +55,8 @@ int Run(const Options& options) {
   std::unique_ptr<trace::TraceWriter> trace;
   if (options.traceFile) {
     traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
-    if (!traceFile) throw UsageError("cannot write the trace " + options.traceFile->string());
+    if (!traceFile)
+      throw std::runtime_error("cannot write the trace " + options.traceFile->string());
     trace = std::make_unique<trace::TraceWriter>(traceFile, [&host] { return host.Now(); });
   }
   // Moments the play never reached are reported, so a short script is noticed.

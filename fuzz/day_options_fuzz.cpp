@@ -1,0 +1,28 @@
+// zwerk-day's command line: the input is its arguments, split at NUL bytes.
+// Every list is taken or refused with a usage error; what is taken is in range.
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "launch/game_options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zwerk::launch;
+  std::vector<std::string> args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0)
+      args.emplace_back();
+    else
+      args.back() += static_cast<char>(data[i]);
+  }
+  try {
+    const GameOptions options = ParseGameOptions(args);
+    if (options.window.scale)
+      ZWERK_FUZZ_CHECK(*options.window.scale >= 1 &&
+                       *options.window.scale <= WindowOptions::kMaxScale);
+    for (const auto* file : {&options.traceFile, &options.playFile, &options.recordFile})
+      ZWERK_FUZZ_CHECK(!*file || !(*file)->empty());
+  } catch (const UsageError&) {
+  }
+  return 0;
+}
