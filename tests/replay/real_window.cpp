@@ -95,8 +95,15 @@ VirtualDisplay::VirtualDisplay(const fs::path& xvfb, const fs::path& workDir,
       if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
         number = std::stoi(line);
     if (number >= 0 && fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-      server_ = std::move(started);
       ::setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+      // Listening is not yet answering: on a loaded machine the server may
+      // still be starting up when a window would try to connect.
+      const fs::path probe = FindOnPath("xdotool");
+      for (int j = 0; j < 100 && !probe.empty() && started->Running(); ++j) {
+        if (RunProgram(probe, {"getdisplaygeometry"}).status == 0) break;
+        std::this_thread::sleep_for(milliseconds(50));
+      }
+      server_ = std::move(started);
       return;
     }
     std::this_thread::sleep_for(milliseconds(50));
