@@ -94,7 +94,9 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
 
 Rect SharpScaler::Draw(const Frame& frame, const std::array<std::uint32_t, 256>& colours,
                        Rect source, PixelTarget target) const {
-  const auto [x0, x1] = Span(columns_, source.x, source.x + source.w - 1);
+  // Plain names rather than structured bindings: the lambda below uses them.
+  const std::pair<int, int> across0 = Span(columns_, source.x, source.x + source.w - 1);
+  const int x0 = across0.first, x1 = across0.second;
   const auto [y0, y1] = Span(rows_, source.y, source.y + source.h - 1);
   if (x0 > x1 || y0 > y1) return {};
   const std::size_t width = static_cast<std::size_t>(x1 - x0 + 1);
