@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     waker: null,
     canvas: null,
     context: null,
+    shown: false,
     writing: false,
     writeAgain: false,
 
@@ -128,6 +129,11 @@ mergeInto(LibraryManager.library, {
 
   zwerk_show__deps: ['$Zwerk'],
   zwerk_show: function(pixels, x, y, w, h) {
+    // For measurements: how long the page took to its first picture.
+    if (!Zwerk.shown) {
+      Zwerk.shown = true;
+      performance.mark('zwerk-first-picture');
+    }
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
     Zwerk.context.putImageData(image, 0, 0, x, y, w, h);
   },
