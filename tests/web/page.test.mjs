@@ -141,3 +141,20 @@ test('keys: the page never scrolls for the game, the browser keeps its shortcuts
   assert.deepEqual(seen, kKeys.map(([key, prevented]) => [key.replace('Control+', ''), prevented]));
   assert.equal(await page.evaluate(() => window.scrollY), 0);
 });
+
+test('a save the browser refuses to keep is said on the page, and the game plays on', async (t) => {
+  const { site, url, page } = await servedPage(t);
+  await page.addInitScript(() => {
+    IDBObjectStore.prototype.put = () => {
+      throw new DOMException('the disk is full', 'QuotaExceededError');
+    };
+  });
+  const script = new KeyScript();
+  passIntro(script);
+  script.after(500, 'Y');  // the unlock key: the unlock file is written
+  await playInPage(page, site, url, 'unlock.keys', script);
+  const error = page.locator('#save-error');
+  await error.waitFor({ state: 'visible', timeout: script.last + 20000 });
+  assert.match(await error.textContent(), /could not be kept in this browser: .*the disk is full/);
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+});
