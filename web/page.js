@@ -35,6 +35,10 @@
     onSaved: function() {
       document.body.dataset.saves = String(Number(document.body.dataset.saves || 0) + 1);
     },
+    // While the saved files are on their way to IndexedDB.
+    onWriting: function(writing) {
+      document.body.dataset.writing = writing ? 'yes' : 'no';
+    },
     onSaveError: function(why) {
       saveError.textContent = 'Your unlocks and high scores could not be kept in this browser: ' + why;
       saveError.hidden = false;

@@ -1,7 +1,7 @@
 // The page's side of the browser host (host/web/web_host.cpp): the wall
 // clock's sleeps, the key events, the canvas and the saved files' writes.
 // The page itself (web/page.js) hands over its canvas and shows what the
-// Module.onSaveError, Module.onSaved and Module.onEnded calls report.
+// Module.onSaveError, onSaved, onWriting and onEnded calls report.
 
 mergeInto(LibraryManager.library, {
   $Zwerk__deps: ['$callUserCallback'],
@@ -48,6 +48,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       Zwerk.writing = true;
+      if (Module['onWriting']) Module['onWriting'](true);
       FS.syncfs(false, function(error) {
         Zwerk.writing = false;
         if (error) {
@@ -58,6 +59,8 @@ mergeInto(LibraryManager.library, {
         if (Zwerk.writeAgain) {
           Zwerk.writeAgain = false;
           Zwerk.writeSaves();
+        } else if (Module['onWriting']) {
+          Module['onWriting'](false);
         }
       });
     },

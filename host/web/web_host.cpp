@@ -38,6 +38,9 @@ constexpr host::Nanos kMilli = 1'000'000;
 // to a second or more) lets the game's time go on from where it is rather
 // than racing through the frames it missed.
 constexpr host::Nanos kMaxLag = 100 * kMilli;
+// How often the saved files are looked at: a look costs a few file system
+// calls, and a waiting menu waits 70 times a second.
+constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
 
 host::Nanos PerformanceNow() { return std::llround(emscripten_get_now() * 1e6); }
 double ToMs(host::Nanos wall) { return static_cast<double>(wall) / 1e6; }
@@ -71,8 +74,11 @@ void WebHost::KeepSaves(web::SaveMirror* saves) {
   }
 }
 
-void WebHost::Persist() {
+void WebHost::Persist(bool now) {
   if (!saves_) return;
+  const Nanos wall = Wall();
+  if (!now && wall - lastSaveLook_ < kSaveLookInterval) return;
+  lastSaveLook_ = wall;
   try {
     if (saves_->CopyChanged()) zwerk_write_saves();
   } catch (const std::exception& e) {
@@ -200,7 +206,7 @@ void WebHost::Show(const Frame& frame) {
 
 void WebHost::End(int status) {
   if (latest_) Show(*latest_);
-  Persist();
+  Persist(/*now=*/true);
   zwerk_ended(status);
 }
 

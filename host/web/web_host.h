@@ -53,7 +53,7 @@ class WebHost : public host::Host {
   void StopAt(Nanos until) { stopAt_ = until; }
   // The kept saved files replace the installed ones now; files the game
   // replaces later are copied into the kept folder and written to IndexedDB
-  // at its next wait. A failure shows in the page; the game plays on.
+  // within a fifth of a second. A failure shows in the page; the game plays on.
   void KeepSaves(web::SaveMirror* saves);
   // The program is over: the last frame stays on the page, the saves are
   // written, and the page offers to start again.
@@ -65,7 +65,7 @@ class WebHost : public host::Host {
   void Flush();
   void Show(const Frame& frame);
   void CheckStop(Nanos to);
-  void Persist();
+  void Persist(bool now = false);
   void TakeEvents();
   bool PlayerKeyWaiting();
 
@@ -76,6 +76,7 @@ class WebHost : public host::Host {
   web::BrowserKeyboard keyboard_;
   host::KeyPlayback playback_;
   web::SaveMirror* saves_ = nullptr;
+  Nanos lastSaveLook_ = 0;  // on the wall clock
 
   const Frame* latest_ = nullptr;
   std::int64_t lastLook_ = std::numeric_limits<std::int64_t>::min();

@@ -230,8 +230,10 @@ export async function untilCanvasShows(page, expected, timeoutMs) {
   return differing;
 }
 
-// A file the page keeps in IndexedDB, or null.
+// A file the page keeps in IndexedDB, or null, once the page has written
+// what it had to.
 export async function keptFile(page, name) {
+  await page.waitForFunction(() => document.body.dataset.writing !== 'yes', null, { timeout: 10000 });
   const bytes = await page.evaluate((file) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/saved');
     open.onerror = () => reject(open.error);
