@@ -14,4 +14,4 @@ browser="${ZWERK_CHROMIUM:-$(command -v chromium || command -v chromium-browser 
 [ -f "$web/index.html" ] && [ -f "$web/zwerk-day.wasm" ] || skip "no web build in $web: scripts/build-web.sh"
 command -v convert >/dev/null || skip "no convert (imagemagick)"
 export ZWERK_WEB_DIR="$web" ZWERK_BUILD_DIR="$build" ZWERK_CHROMIUM="$browser"
-cd "$here" && exec node --test --test-reporter=spec "$here"/*.test.mjs
+cd "$here" && exec node --test "$here"/*.test.mjs
