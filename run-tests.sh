@@ -9,6 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 stage() { echo "== $1 (at ${SECONDS}s)"; }
 stage "set-up and the main build"
 "$here/scripts/setup.sh" --tests
+stage "the web build"
+"$here/scripts/build-web.sh"
 
 stage "the suite"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")

@@ -19,10 +19,11 @@ done
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xauth xdotool imagemagick
           desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
-# With --tests also what the sanitizer and fuzz builds of run-tests.sh need:
-# clang, its sanitizer and fuzzer runtimes, and llvm's symbolizer.
+# With --tests also what run-tests.sh needs beyond playing: clang with its
+# sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
+# builds, emscripten for the web build and the browser that tests it.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm)
+  packages+=(clang libclang-rt-dev llvm emscripten chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -34,6 +35,11 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+# The browser tests' driver, pinned by tests/web/package-lock.json.
+if [ "$tests" = 1 ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -9,17 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/pc_keys.h"
+
 namespace zwerk::sdl {
 
-// What one key going down gives by itself.
-struct KeyDown {
-  std::string keyString;  // empty: a modifier or lock key alone
-  // A keypad key gives its cursor key string unless the system also sends
-  // text for it (Num Lock on, or Shift with Num Lock off): then the text is
-  // the key. The system knows the lock state better than a key event does.
-  bool textReplaces = false;
-  bool operator==(const KeyDown&) const = default;
-};
+using host::KeyDown;
 
 // nullopt when the key-down gives nothing: a character key (its character
 // follows as text), a key the old keyboard did not have, or a held modifier
@@ -28,8 +22,7 @@ struct KeyDown {
 std::optional<KeyDown> KeyDownString(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers,
                                      bool repeat);
 
-// The key strings of typed text (UTF-8): one code page 437 byte per
-// character; characters outside code page 437 give nothing.
-std::vector<std::string> TextKeyStrings(std::string_view utf8);
+// The key strings of typed text, as on every host.
+using host::TextKeyStrings;
 
 }  // namespace zwerk::sdl

@@ -1,0 +1,80 @@
+// The game in a browser page (host/web): the page fetched the data into the
+// host's game folder and the saved files kept in IndexedDB beside it. The
+// page passes a key script to play (--play FILE) and a moment of the game's
+// time to stop at (--stop-at MS), as the window and the replay take them.
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/device.h"
+#include "host/web/save_mirror.h"
+#include "host/web/web_host.h"
+#include "save/saved_files.h"
+#include "shell/start_up.h"
+#include "tools/replay/key_script.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+// Sets up `host` from the command line; false, with a message, when it cannot.
+bool Configure(zwerk::WebHost& host, const std::vector<std::string_view>& args) {
+  for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+    const std::string value(args[i + 1]);
+    if (args[i] == "--play") {
+      std::ifstream in(value);
+      try {
+        if (!in) throw std::runtime_error("cannot read it");
+        host.PlayKeys(zwerk::replay::ParseKeyScript(in));
+      } catch (const std::exception& e) {
+        std::cerr << "zwerk-day: the key script " << value << ": " << e.what() << '\n';
+        return false;
+      }
+    } else if (long long ms = 0;
+               args[i] == "--stop-at" &&
+               std::from_chars(value.data(), value.data() + value.size(), ms).ec == std::errc{}) {
+      host.StopAt(ms * 1'000'000);
+    } else {
+      std::cerr << "zwerk-day: unknown option " << args[i] << '\n';
+      return false;
+    }
+  }
+  if (args.size() % 2 != 0) {
+    std::cerr << "zwerk-day: " << args.back() << " needs a value\n";
+    return false;
+  }
+  return true;
+}
+
+int Play(zwerk::WebHost& host) {
+  try {
+    // Named from the root, where the page starts, but without it: a fatal
+    // message then reads "File not found: game/mm._dt", as a replay run
+    // beside a folder "game" says it.
+    zwerk::Device device(host, std::string(zwerk::WebHost::kGameDir).substr(1));
+    return zwerk::RunGame(device);
+  } catch (const zwerk::host::ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zwerk::WebHost host;
+  zwerk::web::SaveMirror saves(zwerk::WebHost::kGameDir, zwerk::WebHost::kKeptDir,
+                               {zwerk::kUnlockFileName, zwerk::kHighScoreFileName});
+  host.KeepSaves(&saves);
+  int status = kBadArguments;
+  try {
+    if (Configure(host, std::vector<std::string_view>(argv + 1, argv + argc))) status = Play(host);
+  } catch (const std::exception& e) {
+    std::cerr << "zwerk-day: " << e.what() << '\n';
+    status = 255;
+  }
+  host.End(status);
+  return status;
+}

@@ -1,0 +1,213 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "device/retrace.h"
+#include "host/frame_scaler.h"
+#include "host/game_time.h"
+
+// The page's side, in host/web/library_zwerk.js.
+extern "C" {
+void zwerk_attach();
+// Both return to the browser until then (Asyncify).
+void zwerk_sleep_until(double wallMs);
+void zwerk_wait_for_event(double wallMs);
+// The oldest key event the page queued: -1 when there is none, else its kind
+// and modifiers (kEvent* below), with its code and key copied out.
+int zwerk_next_event(char* code, int codeSize, char* key, int keySize);
+void zwerk_show(const std::uint32_t* pixels, int x, int y, int w, int h);
+void zwerk_write_saves();
+void zwerk_save_failed(const char* why);
+void zwerk_ended(int status);
+}
+
+namespace zwerk {
+namespace {
+
+constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventKind = 3;
+constexpr int kEventRepeat = 4, kEventCtrl = 8, kEventAlt = 16, kEventMeta = 32;
+
+constexpr host::Nanos kMilli = 1'000'000;
+// A page far behind the game (a hidden tab, whose timers the browser slows
+// to a second or more) lets the game's time go on from where it is rather
+// than racing through the frames it missed.
+constexpr host::Nanos kMaxLag = 100 * kMilli;
+// How often the saved files are looked at: a look costs a few file system
+// calls, and a waiting menu waits 70 times a second.
+constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
+
+host::Nanos PerformanceNow() { return std::llround(emscripten_get_now() * 1e6); }
+double ToMs(host::Nanos wall) { return static_cast<double>(wall) / 1e6; }
+
+}  // namespace
+
+WebHost::WebHost() : pixels_(static_cast<std::size_t>(Frame::kVisibleBytes)) {
+  zwerk_attach();
+  epoch_ = PerformanceNow();
+}
+
+host::Nanos WebHost::Wall() const { return PerformanceNow() - epoch_; }
+
+void WebHost::CatchUp(Nanos deadline) {
+  const Nanos lag = Wall() - deadline;
+  if (lag > kMaxLag) epoch_ += lag;
+}
+
+void WebHost::CheckStop(Nanos to) {
+  if (to <= stopAt_) return;
+  game_ = stopAt_;
+  throw host::ProgramExit{kStoppedStatus};
+}
+
+void WebHost::KeepSaves(web::SaveMirror* saves) {
+  saves_ = saves;
+  try {
+    saves_->Restore();
+  } catch (const std::exception& e) {
+    zwerk_save_failed(e.what());
+  }
+}
+
+void WebHost::Persist(bool now) {
+  if (!saves_) return;
+  const Nanos wall = Wall();
+  if (!now && wall - lastSaveLook_ < kSaveLookInterval) return;
+  lastSaveLook_ = wall;
+  try {
+    if (saves_->CopyChanged()) zwerk_write_saves();
+  } catch (const std::exception& e) {
+    zwerk_save_failed(e.what());
+  }
+}
+
+void WebHost::SleepUntil(Nanos deadline) {
+  Flush();
+  if (deadline <= game_) return;
+  CheckStop(deadline);
+  Persist();
+  CatchUp(deadline);
+  // One sleep to the absolute moment: how late it wakes does not move the
+  // next deadline, so lateness never adds up.
+  zwerk_sleep_until(ToMs(epoch_ + deadline));
+  game_ = host::game_time::AfterWait(game_, deadline);
+}
+
+void WebHost::WaitForInput(Nanos deadline) {
+  Flush();
+  // A key played back wakes the wait at its own moment, as in a replay.
+  const std::optional<Nanos> played = playback_.next();
+  if (played && *played <= game_) return;
+  const Nanos until = played ? std::min(deadline, *played) : deadline;
+  if (until <= game_) return;
+  CheckStop(until);
+  Persist();
+  CatchUp(until);
+  TakeEvents();
+  bool key = PlayerKeyWaiting();
+  while (!key && Wall() < until) {
+    zwerk_wait_for_event(ToMs(epoch_ + until));
+    TakeEvents();
+    key = PlayerKeyWaiting();
+  }
+  game_ = key ? host::game_time::AfterWake(game_, until, Wall())
+              : host::game_time::AfterWait(game_, until);
+}
+
+void WebHost::TakeKeys(std::vector<host::KeyEvent>& out) {
+  TakeEvents();
+  playback_.DropPlayerKeys(keys_);
+  for (host::KeyEvent& key : keys_) out.push_back(std::move(key));
+  keys_.clear();
+  playback_.TakeDue(game_, out);
+}
+
+void WebHost::KeyboardPolled() {
+  const Nanos after = host::game_time::AfterPoll(game_, host::game_time::kPollCost);
+  CheckStop(after);
+  game_ = after;
+}
+
+void WebHost::PlayKeys(std::vector<host::TimedKey> keys) {
+  playback_ = host::KeyPlayback(std::move(keys));
+}
+
+bool WebHost::PlayerKeyWaiting() {
+  playback_.DropPlayerKeys(keys_);
+  return !keys_.empty();
+}
+
+void WebHost::TakeEvents() {
+  char code[64], key[64];
+  for (int event; (event = zwerk_next_event(code, sizeof code, key, sizeof key)) >= 0;) {
+    switch (event & kEventKind) {
+      case kEventKeyDown: {
+        const web::BrowserKeyDown down{code,
+                                       key,
+                                       (event & kEventCtrl) != 0,
+                                       (event & kEventAlt) != 0,
+                                       (event & kEventMeta) != 0,
+                                       (event & kEventRepeat) != 0};
+        if (std::optional<std::string> s = keyboard_.KeyDown(down))
+          keys_.push_back(host::KeyEvent{std::move(*s)});
+        break;
+      }
+      case kEventKeyUp:
+        keyboard_.KeyUp(code);
+        break;
+      case kEventBlur:
+        keyboard_.Blur();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WebHost::Present(const Frame& frame) {
+  latest_ = &frame;
+  // Busy for a whole refresh without waiting: show what there is.
+  if (retrace::RefreshIndex(game_) > lastLook_ + 1) Flush();
+}
+
+// Shows the latest frame unless this refresh has had its look already.
+void WebHost::Flush() {
+  const std::int64_t refresh = retrace::RefreshIndex(game_);
+  if (!latest_ || refresh == lastLook_) return;
+  lastLook_ = refresh;
+  Show(*latest_);
+}
+
+void WebHost::Show(const Frame& frame) {
+  std::optional<host::Rect> changed;
+  if (whole_ || frame.palette != shown_.palette) {
+    // The canvas's bytes are red, green, blue and alpha in memory order.
+    colours_ =
+        host::OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+          return 0xFF000000u | std::uint32_t{b} << 16 | std::uint32_t{g} << 8 | r;
+        });
+    changed = host::Rect{0, 0, Frame::kWidth, Frame::kHeight};
+  } else {
+    changed = host::ChangedRect(frame, shown_);
+    if (!changed) return;
+  }
+  const host::Rect r = host::ScaleRect(frame, colours_, *changed, 1, 1,
+                                       host::PixelTarget{pixels_.data(), Frame::kWidth}, 0, 0);
+  zwerk_show(pixels_.data(), r.x, r.y, r.w, r.h);
+  std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
+  shown_.palette = frame.palette;
+  whole_ = false;
+}
+
+void WebHost::End(int status) {
+  if (latest_) Show(*latest_);
+  Persist(/*now=*/true);
+  zwerk_ended(status);
+}
+
+}  // namespace zwerk

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the browser tests on the web build in $1 with the desktop build in $2
+# (its zwerk-replay gives the frames the page must show). Exit status 77:
+# skipped, for want of something named.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+web="$1" build="$2"
+skip() { echo "skipped: $*"; exit 77; }
+command -v node >/dev/null || skip "no node"
+browser="${ZWERK_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}"
+[ -n "$browser" ] || skip "no chromium on PATH (or ZWERK_CHROMIUM)"
+[ -f "$here/node_modules/playwright-core/package.json" ] ||
+  skip "no playwright-core: npm ci in tests/web"
+[ -f "$web/index.html" ] && [ -f "$web/zwerk-day.wasm" ] || skip "no web build in $web: scripts/build-web.sh"
+command -v convert >/dev/null || skip "no convert (imagemagick)"
+export ZWERK_WEB_DIR="$web" ZWERK_BUILD_DIR="$build" ZWERK_CHROMIUM="$browser"
+cd "$here" && exec node --test "$here"/*.test.mjs

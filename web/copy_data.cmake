@@ -1,0 +1,15 @@
+# Copies the game's data files (not the hidden ones) from FROM into TO, with
+# files.txt listing them one a line: the page fetches what the list names.
+file(GLOB names RELATIVE ${FROM} ${FROM}/*)
+list(FILTER names EXCLUDE REGEX "^\\.")
+list(SORT names)
+file(REMOVE_RECURSE ${TO})
+file(MAKE_DIRECTORY ${TO})
+set(list "")
+foreach(name ${names})
+  if(NOT IS_DIRECTORY ${FROM}/${name})
+    file(COPY ${FROM}/${name} DESTINATION ${TO})
+    string(APPEND list "${name}\n")
+  endif()
+endforeach()
+file(WRITE ${TO}/files.txt "${list}")

@@ -1,0 +1,76 @@
+// The page around the game: hands the canvas to the browser host, shows what
+// it reports, and takes two settings from the address for recordings and
+// tests: ?play=KEYS (a key script served beside the page) and ?stop-at=MS.
+(function() {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var statusLine = document.getElementById('status');
+  var saveError = document.getElementById('save-error');
+  var params = new URLSearchParams(location.search);
+  var args = [];
+
+  var keyScript = params.get('play');
+  if (keyScript !== null) {
+    // Only a file of this site: the page fetches nothing from elsewhere.
+    var url = new URL(keyScript, location.href);
+    if (url.origin === location.origin) {
+      args.push('--play', '/play.keys');
+    } else {
+      keyScript = null;
+    }
+  }
+  if (params.get('stop-at') !== null) args.push('--stop-at', params.get('stop-at'));
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    keyScript: keyScript,
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.error(text); },
+    onRuntimeInitialized: function() {
+      statusLine.textContent = '';
+      statusLine.hidden = true;
+      document.body.dataset.state = 'running';
+    },
+    onSaved: function() {
+      document.body.dataset.saves = String(Number(document.body.dataset.saves || 0) + 1);
+    },
+    // While the saved files are on their way to IndexedDB.
+    onWriting: function(writing) {
+      document.body.dataset.writing = writing ? 'yes' : 'no';
+    },
+    onSaveError: function(why) {
+      saveError.textContent = 'Your unlocks and high scores could not be kept in this browser: ' + why;
+      saveError.hidden = false;
+      document.body.dataset.saveError = why;
+    },
+    onEnded: function(status) {
+      var text = 'The game has ended.';
+      if (status === 255) text = 'The game has ended after an error.';
+      if (status === 3) text = 'The game was stopped at ' + params.get('stop-at') + ' ms.';
+      document.getElementById('ended-text').textContent = text;
+      document.getElementById('ended').hidden = false;
+      document.body.dataset.state = 'ended';
+      document.body.dataset.status = String(status);
+    },
+    onAbort: function(what) {
+      statusLine.hidden = false;
+      statusLine.textContent = 'The game could not run: ' + what;
+      document.body.dataset.state = 'failed';
+    },
+  };
+
+  document.getElementById('again').addEventListener('click', function() {
+    location.reload();
+  });
+  document.getElementById('fullscreen').addEventListener('click', function(e) {
+    e.currentTarget.blur();
+    var screen = document.getElementById('screen');
+    if (screen.requestFullscreen) screen.requestFullscreen();
+  });
+  document.getElementById('shape').addEventListener('click', function(e) {
+    e.currentTarget.blur();
+    var square = canvas.classList.toggle('square');
+    e.currentTarget.textContent = square ? '4:3 pixels' : 'Square pixels';
+  });
+})();
