@@ -23,7 +23,9 @@ cmake --build "$here/build-asan" -j"$jobs"
 # The other compiler's art is compared with the main build's, byte for byte.
 (cd "$here/build-asan" &&
   ZWERK_OTHER_DATA_DIR="$here/build/data" ASAN_OPTIONS=detect_leaks=1 \
-  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+  LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" \
+    -E "^BrowserPage$")  # the page is not this build: it ran in the first pass
 
 stage "fuzzing"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -186,9 +186,16 @@ TEST(Package, TheDebHoldsTheInstalledFilesAndDependsOnTheLibrariesItLinks) {
        ++m, ++libraries) {
     const RunResult owner = RunProgram(Tool("dpkg"), {"-S", "*/" + (*m)[1].str()});
     ASSERT_EQ(owner.status, 0) << (*m)[1] << ": " << owner.err;
-    const std::string package = owner.out.substr(0, owner.out.find_first_of(":,"));
-    EXPECT_NE(depends.find(package + " "), std::string::npos)
-        << (*m)[1] << " comes with " << package << "; Depends: " << depends;
+    // "libc6-i386, libc6:amd64: /lib/x86_64-linux-gnu/libm.so.6": any of them will do.
+    bool named = false;
+    std::istringstream lines(owner.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream packages(line.substr(0, line.find(": ")));
+      for (std::string package; std::getline(packages >> std::ws, package, ',');)
+        named =
+            named || depends.find(package.substr(0, package.find(':')) + " ") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << (*m)[1] << " comes with " << owner.out << "; Depends: " << depends;
   }
   EXPECT_GE(libraries, 2) << dynamic.out;
   EXPECT_NE(depends.find("libsdl2"), std::string::npos) << depends;

@@ -2,6 +2,7 @@
 // same play as zwerk-replay, and every frame lasts its speed's refreshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -84,21 +85,34 @@ TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
   for (const char* file : {"state._dt", "hs._dt"})
     EXPECT_EQ(ReadAll(played / file), s.ReadGameFile(file)) << file;
 
-  // Frame periods on the wall clock, between plain frames: whole refreshes,
-  // counted, so a loaded machine's late wake-ups of a few ms do not matter.
-  int measured = 0, off = 0, unshown = 0;
+  // On the game's clock every frame lasts its refreshes exactly (the records
+  // equal the replay's, whose periods are tested). On the wall clock each
+  // frame must end where the game's clock puts it, within half a refresh: a
+  // late wake-up of a loaded machine moves one frame's end, never the next.
+  std::vector<double> offsets;
+  for (const TraceRecord& r : seen)
+    if (r.at == "frame") offsets.push_back(r["wallUs"] / 1000.0 - static_cast<double>(r.t));
+  ASSERT_GT(offsets.size(), 50u);
+  std::vector<double> sorted = offsets;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const double usual = sorted[sorted.size() / 2];
+  int off = 0;
+  for (double o : offsets)
+    if (std::abs(o - usual) > kRefreshUs / 2000) ++off;
+  EXPECT_LE(off, static_cast<int>(offsets.size()) / 20)
+      << "frames that ended more than half a refresh from their time, of " << offsets.size();
+
+  // Every frame lasted its refreshes on the game's clock and reached the window.
+  int measured = 0, unshown = 0;
   for (std::size_t i = 1; i < seen.size(); ++i) {
     const TraceRecord& before = seen[i - 1];
     const TraceRecord& after = seen[i];
     if (before.at != "frame" || after.at != "frame" || before["bail"] || after["bail"]) continue;
     ++measured;
-    const double refreshes = (after["wallUs"] - before["wallUs"]) / kRefreshUs;
-    if (std::lround(refreshes) != p.refreshesPerFrame) ++off;
+    const double ms = static_cast<double>(after.t - before.t);  // whole ms, rounded down
+    EXPECT_LE(std::abs(ms - p.refreshesPerFrame * kRefreshUs / 1000), 1.0) << "record " << i;
     if (after["shown"] == before["shown"]) ++unshown;
   }
-  ASSERT_GT(measured, 50);
-  EXPECT_LE(off, measured / 20) << "frames that did not last " << p.refreshesPerFrame
-                                << " refreshes, of " << measured;
   EXPECT_LE(unshown, measured / 20) << "frames never shown, of " << measured;
 }
 
