@@ -12,7 +12,6 @@ namespace {
 using namespace zwerk;
 
 constexpr std::uint8_t kUntouched = 0xA5;
-constexpr const char* kPlace = "BLOAD \"pic._dt\"";
 
 void Check(const DecodedMemImage& image, bool toHeaderPlace) {
   fuzz::Machine m;
@@ -40,7 +39,9 @@ void Check(const DecodedMemImage& image, bool toHeaderPlace) {
     }
   } else {
     ZWERK_FUZZ_CHECK(status == 255);
-    static const fuzz::FatalOverlay fatal("Bad file mode", kPlace);
+    // A refused file is named with its folder.
+    static const fuzz::FatalOverlay fatal("Bad file mode",
+                                          (fuzz::ScratchFolder() / "pic._dt").string());
     fatal.PrintOver(expected);
   }
   ZWERK_FUZZ_CHECK(fuzz::SameScreen(m.device.frame(), expected));

@@ -33,7 +33,8 @@ void CheckRefused(const SpriteSlot& slot, int x, int y) {
   static const Frame expected = [] {
     Frame frame;
     frame.bytes.fill(kBackground);
-    fuzz::FatalOverlay("Illegal function call", "PUT \"SPRITE.PUT\"").PrintOver(frame);
+    fuzz::FatalOverlay("Illegal function call", "sprite SPRITE.PUT outside the screen")
+        .PrintOver(frame);
     return frame;
   }();
   fuzz::Machine m;
