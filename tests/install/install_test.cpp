@@ -223,7 +223,9 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
 
   ExpectWindowShowsTheHeadlessFrame(tools, id, s, ScriptsDir() / "main-menu.keys");
   CloseWindow(tools, id);
-  for (int i = 0; i < 50 && window.Running(); ++i)
+  // Generous: under the sanitizers the end of a program includes a leak check
+  // that takes seconds on a busy machine.
+  for (int i = 0; i < 300 && window.Running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(window.Running()) << "the window was closed but the game runs on";
   EXPECT_EQ(window.Stop(), 0) << s.dir.Read("game.log");

@@ -249,7 +249,9 @@ int Background::Stop() {
   if (!Running()) return status_;
   // Only our own child, which has not been reaped, so the id is still its.
   ::kill(pid_, SIGTERM);
-  for (int i = 0; i < 50 && Running(); ++i)
+  // Under the sanitizers a program's end includes a leak check that can take
+  // seconds on a busy machine.
+  for (int i = 0; i < 300 && Running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (Running()) {
     ::kill(pid_, SIGKILL);

@@ -43,7 +43,9 @@ TEST_F(RealWindow, ARecordedSessionPlaysAgainExactly) {
         << s.dir.Read("by-hand.log");
     std::this_thread::sleep_for(milliseconds(1000));
     CloseWindow(tools, id);
-    for (int i = 0; i < 50 && window.Running(); ++i) std::this_thread::sleep_for(milliseconds(100));
+    // Generous: under the sanitizers the end includes a slow leak check.
+    for (int i = 0; i < 300 && window.Running(); ++i)
+      std::this_thread::sleep_for(milliseconds(100));
     EXPECT_EQ(window.Stop(), 0) << s.dir.Read("by-hand.log");
   }
   const std::vector<TraceRecord> byHand = ReadTrace(handTrace);
