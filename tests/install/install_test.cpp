@@ -222,11 +222,14 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
 
   ExpectWindowShowsTheHeadlessFrame(tools, id, s, ScriptsDir() / "main-menu.keys");
-  CloseWindow(tools, id);
-  // Generous: under the sanitizers the end of a program includes a leak check
-  // that takes seconds on a busy machine.
-  for (int i = 0; i < 300 && window.Running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Asked again, as a player clicks again, should a busy machine's window
+  // server not have handed the first request on: once, under the sanitizers
+  // and full load, the game was still waiting for it after 5 s.
+  for (int ask = 0; ask < 3 && window.Running(); ++ask) {
+    CloseWindow(tools, id);
+    for (int i = 0; i < 50 && window.Running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_FALSE(window.Running()) << "the window was closed but the game runs on";
   EXPECT_EQ(window.Stop(), 0) << s.dir.Read("game.log");
   display.Stop();
