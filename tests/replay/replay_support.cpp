@@ -249,8 +249,8 @@ int Background::Stop() {
   if (!Running()) return status_;
   // Only our own child, which has not been reaped, so the id is still its.
   ::kill(pid_, SIGTERM);
-  // Under the sanitizers a program's end includes a leak check that can take
-  // seconds on a busy machine.
+  // Generous: on a busy machine, under the sanitizers above all, a program
+  // may take seconds to end.
   for (int i = 0; i < 300 && Running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (Running()) {

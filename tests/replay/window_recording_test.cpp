@@ -43,7 +43,7 @@ TEST_F(RealWindow, ARecordedSessionPlaysAgainExactly) {
         << s.dir.Read("by-hand.log");
     std::this_thread::sleep_for(milliseconds(1000));
     CloseWindow(tools, id);
-    // Generous: under the sanitizers the end includes a slow leak check.
+    // Generous: a busy machine may take seconds to end a program.
     for (int i = 0; i < 300 && window.Running(); ++i)
       std::this_thread::sleep_for(milliseconds(100));
     EXPECT_EQ(window.Stop(), 0) << s.dir.Read("by-hand.log");
