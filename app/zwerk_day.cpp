@@ -9,6 +9,7 @@
 
 #include "device/device.h"
 #include "host/sdl/sdl_host.h"
+#include "host/window_icon.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
 #include "shell/start_up.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   try {
     zwerk::WindowSettings settings = SettingsOf(options.window);
     settings.screenshots = folders.screenshots;
-    settings.icon = folders.art / "zwerk-day-icon.rgba";  // written beside the art
+    settings.icon = folders.art / zwerk::host::kWindowIconFile;
     host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';

@@ -8,13 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zwerk::launch;
-  std::vector<std::string> args(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0)
-      args.emplace_back();
-    else
-      args.back() += static_cast<char>(data[i]);
-  }
+  const std::vector<std::string> args = zwerk::fuzz::ArgsOf(data, size);
   try {
     const GameOptions options = ParseGameOptions(args);
     if (options.window.scale)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,6 +47,19 @@ inline const std::filesystem::path& ScratchFolder() {
   }();
   (void)removedAtExit;
   return *folder;
+}
+
+// A command line from the input: its arguments, split at NUL bytes, after a
+// program name.
+inline std::vector<std::string> ArgsOf(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0)
+      args.emplace_back();
+    else
+      args.back() += static_cast<char>(data[i]);
+  }
+  return args;
 }
 
 inline void WriteScratch(const char* name, const std::uint8_t* data, std::size_t size) {

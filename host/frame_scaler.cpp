@@ -102,8 +102,8 @@ Rect SharpScaler::Draw(const Frame& frame, const std::array<std::uint32_t, 256>&
   const std::size_t width = static_cast<std::size_t>(x1 - x0 + 1);
   // Each frame row scaled across once; output rows then copy one of them or
   // blend two, so a frame row costs its width, not its height.
-  std::vector<std::uint32_t> across[2] = {std::vector<std::uint32_t>(width),
-                                          std::vector<std::uint32_t>(width)};
+  std::vector<std::uint32_t>* across = across_;
+  for (int i = 0; i < 2; ++i) across[i].resize(width);
   int acrossRow[2] = {-1, -1};
   const auto rowAcross = [&](int frameRow) -> const std::vector<std::uint32_t>& {
     for (int i = 0; i < 2; ++i)

@@ -67,6 +67,9 @@ class SharpScaler {
 
   Placement placement_;
   std::vector<Tap> columns_, rows_;
+  // Two frame rows scaled across, kept between draws: a run frame draws
+  // 70 times a second and need not allocate for it.
+  mutable std::vector<std::uint32_t> across_[2];
 };
 
 }  // namespace zwerk::host

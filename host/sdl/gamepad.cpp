@@ -18,6 +18,18 @@ const ButtonKey kButtonKeys[] = {
     {SDL_CONTROLLER_BUTTON_Y, kLetterY},
 };
 
+struct DpadDirection {
+  SDL_GameControllerButton button;
+  Gamepads::Direction direction;
+};
+
+constexpr DpadDirection kDpad[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Gamepads::kUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Gamepads::kDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Gamepads::kLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Gamepads::kRight},
+};
+
 const std::string& DirectionKey(int d) {
   static const std::string* const kKeys[] = {&keys::kUp, &keys::kDown, &keys::kLeft, &keys::kRight};
   return *kKeys[d];
@@ -43,22 +55,11 @@ bool Gamepads::Handle(const SDL_Event& event, Nanos now, std::vector<host::KeyEv
     case SDL_CONTROLLERBUTTONUP: {
       const auto pad = static_cast<std::uint32_t>(event.cbutton.which);
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          Press(pad, kUp, false, down, now, keys);
+      for (const DpadDirection& d : kDpad)
+        if (d.button == event.cbutton.button) {
+          Press(pad, d.direction, false, down, now, keys);
           return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          Press(pad, kDown, false, down, now, keys);
-          return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          Press(pad, kLeft, false, down, now, keys);
-          return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          Press(pad, kRight, false, down, now, keys);
-          return true;
-        default:
-          break;
-      }
+        }
       if (down)
         for (const ButtonKey& b : kButtonKeys)
           if (b.button == event.cbutton.button) keys.push_back(host::KeyEvent{b.keyString});

@@ -18,6 +18,7 @@ namespace zwerk::sdl {
 class Gamepads {
  public:
   using Nanos = std::int64_t;  // any clock, as long as it is always the same one
+  enum Direction { kUp, kDown, kLeft, kRight, kDirections };
 
   Gamepads() = default;
   ~Gamepads();
@@ -39,7 +40,6 @@ class Gamepads {
   static constexpr int kDeadZone = 8000;              // of 32767
 
  private:
-  enum Direction { kUp, kDown, kLeft, kRight, kDirections };
   struct Held {
     bool pad[kDirections] = {};    // the d-pad
     bool stick[kDirections] = {};  // the left stick past its dead zone

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/frame_scaler.h"
+#include "host/window_icon.h"
 
 namespace zwerk::sdl {
 namespace {
@@ -67,7 +68,7 @@ SdlScreen::~SdlScreen() {
 }
 
 void SdlScreen::SetIcon(const std::filesystem::path& file) {
-  constexpr int kSize = 64;
+  constexpr int kSize = host::kWindowIconSize;
   std::vector<char> rgba(kSize * kSize * 4);
   std::ifstream in(file, std::ios::binary);
   if (!in.read(rgba.data(), static_cast<std::streamsize>(rgba.size()))) return;

@@ -30,7 +30,7 @@ class SdlScreen {
   bool Show(const Frame& frame);
   // The window's contents are lost or the wrong size: the next Show draws all.
   void Invalidate() { whole_ = true; }
-  // The window's icon from 64x64 RGBA bytes; a missing or short file leaves
+  // The window's icon (host/window_icon.h); a missing or short file leaves
   // the system's.
   void SetIcon(const std::filesystem::path& file);
   // Desktop fullscreen (no change of video mode) or back to the window.

@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 const std::string kId = ZWERK_APP_ID;
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Every file below `root`, by its path relative to it.
 std::set<std::string> FilesBelow(const fs::path& root) {
   std::set<std::string> files;
@@ -70,12 +65,12 @@ TEST(Install, PutsEachFileInItsPlaceAndTheToolsOnlyOnRequest) {
   const fs::path prefix = dir.path() / "prefix";
   Install(prefix);
   EXPECT_EQ(FilesBelow(prefix), GameFiles());
-  EXPECT_EQ(ReadAll(prefix / "share/zwerk-day/state._dt"), SavedLine({0, 0})) << "fresh";
-  EXPECT_EQ(ReadAll(prefix / "share/zwerk-day/hs._dt"), SavedLine({0, 0, 0, 0, 0})) << "fresh";
+  EXPECT_EQ(ReadFile(prefix / "share/zwerk-day/state._dt"), SavedLine({0, 0})) << "fresh";
+  EXPECT_EQ(ReadFile(prefix / "share/zwerk-day/hs._dt"), SavedLine({0, 0, 0, 0, 0})) << "fresh";
   for (const int size : kIconSizes) {
     const std::string side = std::to_string(size);
-    EXPECT_EQ(ReadAll(prefix / IconFile(size)),
-              ReadAll(BuildDir() / "icons" / (side + "x" + side + ".png")))
+    EXPECT_EQ(ReadFile(prefix / IconFile(size)),
+              ReadFile(BuildDir() / "icons" / (side + "x" + side + ".png")))
         << size;
   }
 
@@ -103,7 +98,7 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   const RunResult entryCheck = RunProgram(Tool("desktop-file-validate"), {desktop.string()});
   EXPECT_EQ(entryCheck.status, 0) << entryCheck.out << entryCheck.err;
   EXPECT_EQ(entryCheck.out + entryCheck.err, "") << "not even a hint";
-  const std::string entry = ReadAll(desktop);
+  const std::string entry = ReadFile(desktop);
   EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day");
   EXPECT_EQ(DesktopValue(entry, "Icon"), kId);
   EXPECT_EQ(DesktopValue(entry, "Categories"), "Game;SportsGame;");
@@ -111,7 +106,7 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   const RunResult metaCheck =
       RunProgram(Tool("appstreamcli"), {"validate", "--no-net", metainfo.string()});
   EXPECT_EQ(metaCheck.status, 0) << metaCheck.out << metaCheck.err;
-  const std::string meta = ReadAll(metainfo);
+  const std::string meta = ReadFile(metainfo);
   EXPECT_NE(meta.find("<id>" + kId + "</id>"), std::string::npos);
   EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + kId + ".desktop</launchable>"),
             std::string::npos);
@@ -122,7 +117,7 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   const std::regex shown(R"(!\[[^\]]*\]\(docs/img/([a-z-]+\.png)\))");
   const std::regex listed(R"(<image>[^<]*/([a-z-]+\.png)</image>)");
   std::set<std::string> inReadme, inMeta;
-  const std::string readme = ReadAll(ScriptsDir().parent_path().parent_path() / "README.md");
+  const std::string readme = ReadFile(ScriptsDir().parent_path().parent_path() / "README.md");
   for (std::sregex_iterator m(readme.begin(), readme.end(), shown), end; m != end; ++m)
     inReadme.insert((*m)[1]);
   for (std::sregex_iterator m(meta.begin(), meta.end(), listed), end; m != end; ++m)
@@ -173,7 +168,7 @@ TEST(Package, TheDebHoldsTheInstalledFilesAndDependsOnTheLibrariesItLinks) {
   Install(prefix, {"--strip"});
   ASSERT_EQ(FilesBelow(usr), GameFiles());
   for (const std::string& file : GameFiles())
-    EXPECT_EQ(ReadAll(usr / file), ReadAll(prefix / file)) << file;
+    EXPECT_EQ(ReadFile(usr / file), ReadFile(prefix / file)) << file;
   EXPECT_EQ(Field(deb, "Package"), "zwerk-day\n");
   EXPECT_EQ(Field(deb, "Section"), "games\n");
 
@@ -237,7 +232,7 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
   const fs::path saves = dataHome / "zwerk-day", art = prefix / "share/zwerk-day";
   EXPECT_EQ(FilesBelow(saves), (std::set<std::string>{"hs._dt", "state._dt"}));
   for (const char* name : {"state._dt", "hs._dt"})
-    EXPECT_EQ(ReadAll(saves / name), ReadAll(art / name)) << name << " is the fresh copy";
+    EXPECT_EQ(ReadFile(saves / name), ReadFile(art / name)) << name << " is the fresh copy";
   EXPECT_TRUE(FilesBelow(elsewhere).empty()) << "nothing is written where it was started";
   EXPECT_TRUE(FilesBelow(home).empty()) << "XDG_DATA_HOME, not the home, holds the saves";
 }

@@ -37,11 +37,6 @@ std::vector<std::pair<int, std::string>> ReadScript(const fs::path& file) {
   return presses;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The picture as 320x200 RGB bytes, sampled from a whole-factor enlargement
 // (the same on both axes, or 5 across by 6 down in the 4:3 shape).
 std::string RgbOf(const fs::path& convert, const fs::path& png, const fs::path& raw) {
@@ -51,7 +46,7 @@ std::string RgbOf(const fs::path& convert, const fs::path& png, const fs::path& 
   if (width % 320 != 0 || height % 200 != 0)
     ADD_FAILURE() << png << " is " << width << "x" << height << ", no whole enlargement";
   RunProgram(convert, {png.string(), "-sample", "320x200!", "-depth", "8", "rgb:" + raw.string()});
-  return ReadAll(raw);
+  return ReadFile(raw);
 }
 
 // Sends the close request a window manager sends for the close button.
@@ -90,7 +85,7 @@ VirtualDisplay::VirtualDisplay(const fs::path& xvfb, const fs::path& workDir,
   for (int i = 0; i < 200 && started->Running(); ++i) {
     // The number is a line of digits alone, among the server's complaints.
     int number = -1;
-    std::istringstream lines(ReadAll(log_));
+    std::istringstream lines(ReadFile(log_));
     for (std::string line; std::getline(lines, line);)
       if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
         number = std::stoi(line);
@@ -110,7 +105,7 @@ VirtualDisplay::VirtualDisplay(const fs::path& xvfb, const fs::path& workDir,
   }
 }
 
-std::string VirtualDisplay::log() const { return ReadAll(log_); }
+std::string VirtualDisplay::log() const { return ReadFile(log_); }
 
 void VirtualDisplay::Stop() {
   if (server_) server_->Stop();

@@ -283,9 +283,7 @@ bool WaitForText(const fs::path& file, const std::string& text, Background& prog
                  std::int64_t limitMs) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   for (;;) {
-    std::ifstream in(file, std::ios::binary);
-    if (std::string(std::istreambuf_iterator<char>(in), {}).find(text) != std::string::npos)
-      return true;
+    if (ReadFile(file).find(text) != std::string::npos) return true;
     if (!program.Running() || std::chrono::steady_clock::now() >= limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

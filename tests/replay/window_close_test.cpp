@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class WindowClose : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,9 +41,9 @@ class WindowClose : public ::testing::Test {
                        s.keysFile.string(), "--trace", trace.string()},
                       played, log);
     EXPECT_TRUE(WaitForText(file, text, window, s.keys.last() * 3 + 20'000))
-        << "never saw " << text << " in " << file << ": " << ReadAll(log);
+        << "never saw " << text << " in " << file << ": " << ReadFile(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well inside the wait
-    EXPECT_TRUE(window.Running()) << ReadAll(log);
+    EXPECT_TRUE(window.Running()) << ReadFile(log);
     return window.Stop();
   }
 
@@ -73,11 +68,11 @@ TEST_F(WindowClose, AtTheSkatingMonksMessageTheUnlockIsStillSaved) {
   ASSERT_EQ(s.ReadGameFile("state._dt"), SavedLine({0, 0})) << "not saved before the key";
 
   // The window's last record is the replay's with the window's own fields added.
-  const std::string lastLine = ReadAll(s.traceFile).substr(0, ReadAll(s.traceFile).rfind('}'));
+  const std::string lastLine = ReadFile(s.traceFile).substr(0, ReadFile(s.traceFile).rfind('}'));
   const std::string lastRecord = lastLine.substr(lastLine.rfind('\n') + 1);
   EXPECT_EQ(PlayThenClose(trace, lastRecord), 0);
-  EXPECT_EQ(ReadAll(played / "state._dt"), SavedLine({1, 0})) << "the Monk is kept";
-  EXPECT_EQ(ReadAll(played / "hs._dt"), SavedLine({3585, 0, 0, 0, 0}));
+  EXPECT_EQ(ReadFile(played / "state._dt"), SavedLine({1, 0})) << "the Monk is kept";
+  EXPECT_EQ(ReadFile(played / "hs._dt"), SavedLine({3585, 0, 0, 0, 0}));
 }
 
 TEST_F(WindowClose, AtAFatalErrorsPromptTheProgramStillEndsInFailure) {

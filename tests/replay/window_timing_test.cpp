@@ -27,11 +27,6 @@ struct Pace {
 
 void PrintTo(const Pace& p, std::ostream* os) { *os << "speed " << p.gameSpeed; }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class WindowTiming : public ::testing::TestWithParam<Pace> {};
 
 TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
@@ -73,9 +68,9 @@ TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
   const auto limit =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(s.keys.last() * 3 + 20'000);
   while (window.Running() && std::chrono::steady_clock::now() < limit &&
-         ReadAll(trace).find("\"at\":\"esc\"") == std::string::npos)
+         ReadFile(trace).find("\"at\":\"esc\"") == std::string::npos)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(window.Running()) << ReadAll(s.dir.path() / "window.log");
+  EXPECT_TRUE(window.Running()) << ReadFile(s.dir.path() / "window.log");
   window.Stop();
   display.Stop();
 
@@ -83,7 +78,7 @@ TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
   ASSERT_EQ(seen.size(), replay.trace.size()) << "records in the window and in the replay";
   for (std::size_t i = 0; i < seen.size(); ++i) ExpectSameRecord(seen[i], replay.trace[i], i);
   for (const char* file : {"state._dt", "hs._dt"})
-    EXPECT_EQ(ReadAll(played / file), s.ReadGameFile(file)) << file;
+    EXPECT_EQ(ReadFile(played / file), s.ReadGameFile(file)) << file;
 
   // On the game's clock every frame lasts its refreshes exactly (the records
   // equal the replay's, whose periods are tested). On the wall clock each

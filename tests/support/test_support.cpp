@@ -41,9 +41,13 @@ void TempDir::Write(std::string_view name, const std::vector<std::uint8_t>& byte
   Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::string TempDir::Read(std::string_view name) const {
-  std::ifstream in(path_ / std::string(name), std::ios::binary);
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string TempDir::Read(std::string_view name) const {
+  return ReadFile(path_ / std::string(name));
 }
 
 bool TempDir::Exists(std::string_view name) const { return fs::exists(path_ / std::string(name)); }

@@ -14,6 +14,9 @@
 
 namespace zwerk::test {
 
+// A whole file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 // A fresh folder under the system's temp directory, removed afterwards.
 class TempDir {
  public:

@@ -1,16 +1,15 @@
 #include "tools/art/icons.h"
 
-#include <fstream>
-#include <stdexcept>
-
 #include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "host/window_icon.h"
 #include "tools/art/figure.h"
 #include "tools/art/pictures.h"
 #include "tools/art/street_band.h"
@@ -141,7 +140,7 @@ namespace zwerk::art {
 
 void WriteWindowIcon(const std::filesystem::path& file) {
   for (const Icon& icon : BuildIcons()) {
-    if (icon.size != kWindowIconSize) continue;
+    if (icon.size != host::kWindowIconSize) continue;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(icon.rgba.data()),
               static_cast<std::streamsize>(icon.rgba.size()));

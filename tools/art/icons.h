@@ -20,10 +20,7 @@ std::vector<Icon> BuildIcons();
 // Writes NxN.png for every size into `dir`.
 void WriteIcons(const std::filesystem::path& dir);
 
-// The window's icon, beside the art: the 64x64 icon as raw RGBA bytes, which
-// the window reads without a picture decoder.
-inline constexpr const char* kWindowIconFile = "zwerk-day-icon.rgba";
-inline constexpr int kWindowIconSize = 64;
+// The window's icon (host/window_icon.h) into `file`.
 void WriteWindowIcon(const std::filesystem::path& file);
 
 }  // namespace zwerk::art

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/window_icon.h"
 #include "tools/art/data_set.h"
 #include "tools/art/icons.h"
 #include "tools/art/preview.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   try {
     if (!out.empty()) {
       const zwerk::art::WriteReport r = zwerk::art::WriteDataDirectory(out);
-      zwerk::art::WriteWindowIcon(out / zwerk::art::kWindowIconFile);
+      zwerk::art::WriteWindowIcon(out / zwerk::host::kWindowIconFile);
       std::printf("zwerk-art: %d art files in %s", r.art_files, out.string().c_str());
       for (const std::string& s : r.saved_written) std::printf(", fresh %s", s.c_str());
       for (const std::string& s : r.saved_kept) std::printf(", kept %s", s.c_str());
