@@ -13,8 +13,8 @@
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
 #include "shell/start_up.h"
-#include "tools/replay/key_script.h"
-#include "tools/trace/trace_writer.h"
+#include "recording/key_script.h"
+#include "recording/trace_writer.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ std::vector<zwerk::host::TimedKey> ReadPlayedKeys(const std::filesystem::path& f
   if (!in || std::filesystem::is_directory(file))
     throw zwerk::launch::UsageError("--play: cannot read the key script " + file.string());
   try {
-    return zwerk::replay::ParseKeyScript(in);
-  } catch (const zwerk::replay::KeyScriptError& e) {
+    return zwerk::recording::ParseKeyScript(in);
+  } catch (const zwerk::recording::KeyScriptError& e) {
     throw zwerk::launch::UsageError("--play: " + file.string() + ": " + e.what());
   }
 }
@@ -96,15 +96,15 @@ int main(int argc, char** argv) {
   if (recordFile.is_open())
     // Flushed key by key, so a crash or a closed window leaves a whole script.
     host->RecordKeys([&recordFile, &lastRecorded](const zwerk::host::TimedKey& key) {
-      recordFile << zwerk::replay::KeyScriptLine(key.at - lastRecorded, key.event.keyString)
+      recordFile << zwerk::recording::KeyScriptLine(key.at - lastRecorded, key.event.keyString)
                  << std::flush;
       lastRecorded = key.at;
     });
-  std::unique_ptr<zwerk::trace::TraceWriter> trace;
+  std::unique_ptr<zwerk::recording::TraceWriter> trace;
   if (options.traceFile) {
     // Beside the game's time, the wall clock (microseconds) and how many
     // frames have reached the window, to measure what the player saw.
-    trace = std::make_unique<zwerk::trace::TraceWriter>(
+    trace = std::make_unique<zwerk::recording::TraceWriter>(
         traceFile, [&host] { return host->Now(); },
         [&host](std::ostream& out) {
           out << ",\"wallUs\":" << host->WallNow() / 1000 << ",\"shown\":" << host->framesShown();

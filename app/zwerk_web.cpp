@@ -14,7 +14,7 @@
 #include "host/web/web_host.h"
 #include "save/saved_files.h"
 #include "shell/start_up.h"
-#include "tools/replay/key_script.h"
+#include "recording/key_script.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Configure(zwerk::WebHost& host, const std::vector<std::string_view>& args) 
       std::ifstream in(value);
       try {
         if (!in) throw std::runtime_error("cannot read it");
-        host.PlayKeys(zwerk::replay::ParseKeyScript(in));
+        host.PlayKeys(zwerk::recording::ParseKeyScript(in));
       } catch (const std::exception& e) {
         std::cerr << "zwerk-day: the key script " << value << ": " << e.what() << '\n';
         return false;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "host/headless/headless_host.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

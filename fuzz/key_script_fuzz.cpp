@@ -3,21 +3,21 @@
 #include <sstream>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/replay/key_script.h"
+#include "recording/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zwerk;
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
   try {
-    const auto script = replay::ParseKeyScript(in);
+    const auto script = recording::ParseKeyScript(in);
     host::Nanos last = 0;
     for (const HeadlessHost::ScriptedKey& key : script) {
       ZWERK_FUZZ_CHECK(key.at >= last);
       ZWERK_FUZZ_CHECK(key.event.keyString.size() <= 2);
       last = key.at;
     }
-  } catch (const replay::KeyScriptError& e) {
+  } catch (const recording::KeyScriptError& e) {
     ZWERK_FUZZ_CHECK(e.line >= 1);
   }
   return 0;

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "run/layout_step.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

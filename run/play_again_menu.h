@@ -1,6 +1,6 @@
 #pragma once
 // The menu on "pa._dt" after the last level: a new game or the main menu.
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the run, split where the waits begin, so the frame's own work
 // can be timed without them.
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The skater's five tricks: which pose is drawn, which key starts or turns a
 // trick, and how each frame moves the tricks on.
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

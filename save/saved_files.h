@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "device/device.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace zwerk {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

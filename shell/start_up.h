@@ -1,6 +1,6 @@
 #pragma once
 #include "device/device.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk {
 

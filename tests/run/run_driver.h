@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/game.h"
-#include "shell/run_observer.h"
+#include "game/game.h"
+#include "game/run_observer.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk::test {

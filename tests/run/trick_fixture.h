@@ -4,7 +4,7 @@
 // standing one leaves the standing one's far corner showing.
 #include <string>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace zwerk::test {
 

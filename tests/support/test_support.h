@@ -9,7 +9,7 @@
 
 #include "device/device.h"
 #include "host/headless/headless_host.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "tests/support/exit_status.h"
 
 namespace zwerk::test {

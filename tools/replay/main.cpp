@@ -11,10 +11,10 @@
 #include "host/headless/headless_host.h"
 #include "launch/game_folders.h"
 #include "shell/start_up.h"
-#include "tools/replay/key_script.h"
+#include "recording/key_script.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
-#include "tools/trace/trace_writer.h"
+#include "recording/trace_writer.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ std::vector<HeadlessHost::ScriptedKey> ReadKeys(const Options& options) {
   std::ifstream in(*options.keysFile);
   if (!in) throw UsageError("cannot read the key script " + options.keysFile->string());
   try {
-    return ParseKeyScript(in);
-  } catch (const KeyScriptError& e) {
+    return recording::ParseKeyScript(in);
+  } catch (const recording::KeyScriptError& e) {
     throw UsageError(options.keysFile->string() + ": " + e.what());
   }
 }
@@ -52,12 +52,12 @@ int Run(const Options& options) {
   host.StopAt(Ms(options.untilMs));
 
   std::ofstream traceFile;
-  std::unique_ptr<trace::TraceWriter> trace;
+  std::unique_ptr<recording::TraceWriter> trace;
   if (options.traceFile) {
     traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
     if (!traceFile)
       throw std::runtime_error("cannot write the trace " + options.traceFile->string());
-    trace = std::make_unique<trace::TraceWriter>(traceFile, [&host] { return host.Now(); });
+    trace = std::make_unique<recording::TraceWriter>(traceFile, [&host] { return host.Now(); });
   }
   // Moments the play never reached are reported, so a short script is noticed.
   std::multiset<std::int64_t> unreached;

@@ -3,8 +3,8 @@
 // sprite slots. A test builds one of these on a headless host.
 #include "assets/sprite_catalogue.h"
 #include "device/device.h"
-#include "shell/game_state.h"
-#include "shell/run_observer.h"
+#include "game/game_state.h"
+#include "game/run_observer.h"
 
 namespace zwerk {
 

@@ -1,8 +1,8 @@
-#include "tools/trace/trace_writer.h"
+#include "recording/trace_writer.h"
 
 #include <cstdint>
 
-namespace zwerk::trace {
+namespace zwerk::recording {
 
 namespace {
 
@@ -69,4 +69,4 @@ void TraceWriter::Write(const GameState& state, const char* at, bool bailed) {
   if (flush_) out_.flush();
 }
 
-}  // namespace zwerk::trace
+}  // namespace zwerk::recording

@@ -1,6 +1,6 @@
 // Key scripts as recordings write them: every key string has a name that
 // reads back as itself, and delays keep every nanosecond.
-#include "tools/replay/key_script.h"
+#include "recording/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "device/key_string.h"
 
-namespace zwerk::replay {
+namespace zwerk::recording {
 namespace {
 
 TEST(KeyScript, EveryKeyStringHasANameThatReadsBackAsItself) {
@@ -55,4 +55,4 @@ TEST(KeyScript, LinesWrittenReadBackAtTheSameNanosecond) {
 }
 
 }  // namespace
-}  // namespace zwerk::replay
+}  // namespace zwerk::recording

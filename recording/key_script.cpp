@@ -1,11 +1,11 @@
-#include "tools/replay/key_script.h"
+#include "recording/key_script.h"
 
 #include <charconv>
 #include <utility>
 
 #include "device/key_string.h"
 
-namespace zwerk::replay {
+namespace zwerk::recording {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::string KeyScriptLine(host::Nanos delay, std::string_view keyString) {
   return line + " " + KeyNameOf(keyString) + "\n";
 }
 
-}  // namespace zwerk::replay
+}  // namespace zwerk::recording

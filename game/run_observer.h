@@ -1,7 +1,7 @@
 #pragma once
 // Lets the replay driver (or a test) follow a run frame by frame without
 // touching the game's logic.
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace zwerk {
 

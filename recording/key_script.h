@@ -9,7 +9,7 @@
 
 #include "host/headless/headless_host.h"
 
-namespace zwerk::replay {
+namespace zwerk::recording {
 
 // A line the parser cannot read; `line` is 1-based.
 struct KeyScriptError : std::runtime_error {
@@ -33,4 +33,4 @@ std::string KeyNameOf(std::string_view keyString);
 // One script line: a press `delay` after the one before.
 std::string KeyScriptLine(host::Nanos delay, std::string_view keyString);
 
-}  // namespace zwerk::replay
+}  // namespace zwerk::recording

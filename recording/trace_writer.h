@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "host/host.h"
-#include "shell/run_observer.h"
+#include "game/run_observer.h"
 
-namespace zwerk::trace {
+namespace zwerk::recording {
 
 class TraceWriter : public RunObserver {
  public:
@@ -34,4 +34,4 @@ class TraceWriter : public RunObserver {
   bool flush_ = false;
 };
 
-}  // namespace zwerk::trace
+}  // namespace zwerk::recording
