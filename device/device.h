@@ -56,6 +56,8 @@ class Device {
   void WaitRetrace();        // returns at once inside the retrace interval
   void WaitNextRetrace();    // always waits for the start of the next refresh
   void WaitSeconds(int seconds);
+  // Tells the host that a ride frame's waits begin (host::Host::RideFrameDrawn).
+  void RideFrameDrawn();
 
   // --- Integer text files ---
   std::vector<std::int16_t> ReadIntegers(std::string_view name, std::size_t count);

@@ -61,6 +61,8 @@ void Device::WaitNextRetrace() {
   host_.SleepUntil(retrace::NextRefreshStart(host_.Now()));
 }
 
+void Device::RideFrameDrawn() { host_.RideFrameDrawn(); }
+
 void Device::WaitSeconds(int seconds) {
   emptyPollsSinceWait_ = 0;
   // Keys already queued stay queued and do not end the wait.

@@ -44,6 +44,11 @@ class Host {
   virtual void Present(const Frame& frame) = 0;
   // Called at every keyboard poll, which costs game time (game_time::AfterPoll).
   virtual void KeyboardPolled() = 0;
+  // A frame of a ride has been drawn and its waits begin: Space pressed now
+  // pauses the ride at the next frame's poll. A host whose player has looked
+  // away (the window unfocused, the page hidden) presses it here, as a key the
+  // game takes, so recordings hold it. Elsewhere looking away changes nothing.
+  virtual void RideFrameDrawn() {}
 };
 
 // Thrown by a host or the device layer to end the program with an exit
