@@ -1,0 +1,145 @@
+#include "launch/game_folders.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "device/device.h"
+
+namespace zwerk::launch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh saved file is one short line; anything much larger is not one.
+constexpr std::size_t kMaxFreshCopy = 64 * 1024;
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::optional<std::string> HomeOfUser() {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || !*found->pw_dir)
+    return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
+FolderProblem Problem(int err, const fs::path& place) {
+  return {err == ENOENT ? "File not found" : std::strerror(err), place.string()};
+}
+
+// The fresh copy's bytes, read only from a regular file of a sane size.
+std::optional<FolderProblem> ReadFreshCopy(const fs::path& file, std::string& bytes) {
+  // Not blocking on a FIFO someone put in its place; the type is checked next.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Problem(errno, file);
+  struct stat st {};
+  std::optional<FolderProblem> problem;
+  if (::fstat(fd, &st) != 0) {
+    problem = Problem(errno, file);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = FolderProblem{"Not a regular file", file.string()};
+  } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFreshCopy) {
+    problem = FolderProblem{"File too large", file.string()};
+  } else {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (!problem && done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno != EINTR) problem = Problem(errno, file);
+      if (n == 0) bytes.resize(done);  // it shrank while we read: take what is there
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return problem;
+}
+
+// Moves `temp` to `target` unless something already has that name.
+int MoveIntoPlaceUnlessTaken(const fs::path& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without the no-replace rename: a hard link never replaces either.
+    err = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  }
+  ::unlink(temp.c_str());
+  return err == EEXIST ? 0 : err;  // made meanwhile by another start: that one stays
+}
+
+// Writes `bytes` to a new file beside `target`, flushes it and moves it into
+// place, as the game writes its saves; returns 0 or the error.
+int CreateSavedFile(const fs::path& target, const std::string& bytes) {
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno;
+  int err = 0;
+  std::size_t done = 0;
+  while (err == 0 && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  return MoveIntoPlaceUnlessTaken(temp, target);
+}
+
+}  // namespace
+
+Surroundings Surroundings::OfThisProcess() {
+  Surroundings around;
+  around.dataDirVariable = Variable("ZWERK_DATA_DIR");
+  around.xdgDataHome = Variable("XDG_DATA_HOME");
+  around.xdgPicturesDir = Variable("XDG_PICTURES_DIR");
+  around.home = Variable("HOME");
+  if (!around.home || around.home->empty()) around.home = HomeOfUser();
+  std::error_code ec;
+  around.executable = fs::read_symlink("/proc/self/exe", ec);
+  return around;
+}
+
+std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
+  std::error_code ec;
+  fs::create_directories(folders.save, ec);
+  if (ec) return Problem(ec.value(), folders.save);
+  if (!fs::is_directory(folders.save)) return Problem(ENOTDIR, folders.save);
+  if (::access(folders.save.c_str(), W_OK | X_OK) != 0) return Problem(errno, folders.save);
+  for (const std::string_view name : Device::kSavedFiles) {
+    const fs::path target = folders.save / name;
+    // Whatever has the name already is the player's: it stays as it is.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) continue;
+    if (errno != ENOENT) return Problem(errno, folders.save);
+    std::string fresh;
+    if (std::optional<FolderProblem> problem = ReadFreshCopy(folders.art / name, fresh))
+      return problem;
+    if (const int err = CreateSavedFile(target, fresh)) return Problem(err, folders.save);
+  }
+  // The new names survive a power cut too.
+  if (const int fd = ::open(folders.save.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return std::nullopt;
+}
+
+}  // namespace zwerk::launch
