@@ -46,7 +46,7 @@ void PushEventOfType(Uint32 type) {
 
 class SdlHostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
+  static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
 
   std::vector<std::string> TakeKeyStrings() {
     std::vector<host::KeyEvent> events;
@@ -91,7 +91,7 @@ TEST_F(SdlHostTest, AKeypadKeyIsItsTextWhenTheSystemSendsOne) {
 // Closing the window hands the game one key, which ends any wait it is in,
 // and ends the program at the poll after the one that took it.
 TEST(SdlHostCloseTest, ClosingTheWindowEndsTheWaitThenTheProgramAtTheNextPoll) {
-  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
   SdlHost host;
   Frame frame;
   host.Present(frame);

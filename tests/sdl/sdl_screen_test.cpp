@@ -11,7 +11,7 @@ namespace {
 
 class SdlScreenTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
+  static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
   SdlScreenTest() { SDL_Init(SDL_INIT_VIDEO); }
   ~SdlScreenTest() override { SDL_Quit(); }
 
