@@ -1,0 +1,276 @@
+#!/usr/bin/python3
+"""The Windows build under Wine, held against the native build.
+
+- zwerk-replay.exe plays the README's key scripts as the native zwerk-replay
+  does: the same exit status, trace, frames, screen text and saved files;
+- the game from the unpacked release zip opens its window on a virtual X
+  server, shows the headless host's first frame, ends with status 0 at a close
+  request and keeps its saves in the Wine user's %APPDATA%\\zwerk-day;
+- a save killed in the middle leaves the old file or the new one whole.
+
+Run by CTest in the Windows build, with ZWERK_WINDOWS_BUILD, ZWERK_NATIVE_BUILD
+and ZWERK_SOURCE_DIR naming the folders.
+"""
+import filecmp
+import glob
+import os
+import random
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+import zipfile
+
+WINDOWS = os.environ["ZWERK_WINDOWS_BUILD"]
+NATIVE = os.environ["ZWERK_NATIVE_BUILD"]
+SOURCE = os.environ["ZWERK_SOURCE_DIR"]
+WINE = os.path.join(SOURCE, "scripts", "wine-run.sh")
+PREFIX = os.environ.get("WINEPREFIX", os.path.join(WINDOWS, "wine"))
+STOPPED = 3  # zwerk-replay's status when --until stops the game
+
+
+def wine_env(**extra):
+    env = dict(os.environ, WINEPREFIX=PREFIX, **extra)
+    env.pop("ZWERK_DATA_DIR", None)
+    return env
+
+
+def script_length(lines):
+    return sum(float(line.split()[0]) for line in lines
+               if line.strip() and not line.lstrip().startswith("#"))
+
+
+def docs_scenarios():
+    """The README's pictures: each docs/scripts script to its picture's moment."""
+    scenarios = []
+    for keys in sorted(glob.glob(os.path.join(SOURCE, "docs", "scripts", "*.keys"))):
+        with open(keys) as f:
+            lines = f.read().splitlines()
+        after = 500
+        for line in lines:
+            if line.startswith("# shot after "):
+                after = int(line.split()[3])
+        scenarios.append((os.path.basename(keys)[:-5], lines, int(script_length(lines)) + after))
+    return scenarios
+
+
+def long_scenario():
+    """The unlock key, a ride with tricks and bails, the exit: both saved files
+    written, several hundred frames."""
+    keys = ["500 Enter"] * 4 + ["500 Y", "500 Enter", "500 Enter", "300 Right", "300 Right",
+                                "500 Enter", "500 Left", "500 Enter"]
+    for i in range(40):
+        keys.append("350 Up")
+        keys.append("120 " + ["Down", "Up", "Left", "Right"][i % 4])
+        if i % 5 == 4:
+            keys.append("600 Space")
+    keys += ["2000 Space", "2000 Space", "2000 Enter", "1500 Esc", "1000 Esc"]
+    keys += ["300 Down"] * 3 + ["300 Enter", "1500 Enter"]
+    return ("ride", keys, int(script_length(keys)) + 5000)
+
+
+# The scripts that ride, whose traces hold run frames.
+RIDES = {"kickflip", "bail", "readme-bug", "ride"}
+
+# The README's own bug report: play level 1 and bail at the trash can.
+README_BUG = ("readme-bug", ["# Play level 1 and bail at the trash can"] + ["500 Enter"] * 7, 12000)
+
+
+class ReplayUnderWine(unittest.TestCase):
+    def test_the_art_generator_writes_the_same_files(self):
+        native, windows = os.path.join(NATIVE, "data"), os.path.join(WINDOWS, "data")
+        names = sorted(n for n in os.listdir(native) if not n.startswith("."))
+        self.assertEqual(names, sorted(n for n in os.listdir(windows) if not n.startswith(".")))
+        match, mismatch, errors = filecmp.cmpfiles(native, windows, names, shallow=False)
+        self.assertEqual((mismatch, errors), ([], []))
+
+    def test_scripts_play_alike(self):
+        for name, keys, until in docs_scenarios() + [README_BUG, long_scenario()]:
+            with self.subTest(script=name), tempfile.TemporaryDirectory() as work:
+                native = self.play(work, "native", keys, until)
+                windows = self.play(work, "windows", keys, until)
+                self.assertEqual(native["status"], windows["status"], windows["err"])
+                self.assertIn(native["status"], (0, STOPPED), native["err"])
+                # Windows writes its console lines with CR LF; the files are the same bytes.
+                self.assertEqual(native["out"], windows["out"].replace(b"\r\n", b"\n"))
+                if name in RIDES:
+                    self.assertGreater(native["trace"].count(b"\n"), 20, "a ride's frames")
+                self.assertEqual(native["trace"], windows["trace"], "trace records")
+                self.assertEqual(native["shots"].keys(), windows["shots"].keys())
+                for shot, png in native["shots"].items():
+                    self.assertEqual(png, windows["shots"][shot], f"frame {shot}")
+                self.assertEqual(native["saves"], windows["saves"], "saved files")
+                if name == "ride":
+                    self.assertNotEqual(native["saves"]["state._dt"],
+                                        read(os.path.join(NATIVE, "data", "state._dt")),
+                                        "the unlock was saved")
+
+    def play(self, work, side, keys, until):
+        folder = os.path.join(work, side)
+        build = NATIVE if side == "native" else WINDOWS
+        shutil.copytree(os.path.join(build, "data"), os.path.join(folder, "data"))
+        script = os.path.join(folder, "run.keys")
+        with open(script, "w") as f:
+            f.write("\n".join(keys) + "\n")
+        shots = {at: os.path.join(folder, f"shot-{at}.png") for at in range(0, until, 1500)}
+        args = ["--data", os.path.join(folder, "data"), "--save-dir", os.path.join(folder, "saves"),
+                "--keys", script, "--until", str(until), "--trace", os.path.join(folder, "trace"),
+                "--final-shot", os.path.join(folder, "final.png"), "--final-text"]
+        for at, file in shots.items():
+            args += ["--shot", f"{at}:{file}"]
+        if side == "native":
+            command, env = [os.path.join(NATIVE, "zwerk-replay")], dict(os.environ)
+        else:
+            command, env = [WINE, os.path.join(WINDOWS, "zwerk-replay.exe")], wine_env()
+        env.pop("ZWERK_DATA_DIR", None)
+        run = subprocess.run(command + args, capture_output=True, env=env, timeout=300)
+        shots["end"] = os.path.join(folder, "final.png")
+        saves = os.path.join(folder, "saves")
+        return {
+            "status": run.returncode, "out": run.stdout, "err": run.stderr.decode(errors="replace"),
+            "trace": read(os.path.join(folder, "trace")),
+            # A game that ended before a shot's moment leaves no picture for it.
+            "shots": {at: read(file) for at, file in shots.items() if os.path.exists(file)},
+            "saves": {n: read(os.path.join(saves, n)) for n in sorted(os.listdir(saves))},
+        }
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class WindowUnderWine(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.addCleanup(self.work.cleanup)
+        zips = glob.glob(os.path.join(WINDOWS, "zwerk-day-*-windows-x86_64.zip"))
+        self.assertEqual(len(zips), 1, "the release zip (scripts/build-windows.sh packs it)")
+        with zipfile.ZipFile(zips[0]) as z:
+            z.extractall(self.work.name)
+        (top,) = os.listdir(self.work.name)
+        self.release = os.path.join(self.work.name, top)
+        self.display = self.start_display()
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                   "1600x1200x24", "-nolisten", "tcp"], pass_fds=[write_end],
+                                  stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        self.addCleanup(lambda: (server.terminate(), server.wait()))
+        self.assertTrue(number, "Xvfb gave no display")
+        return ":" + number
+
+    def appdata(self):
+        users = os.path.join(PREFIX, "drive_c", "users")
+        (user,) = [u for u in os.listdir(users) if u != "Public"]
+        return os.path.join(users, user, "AppData", "Roaming", "zwerk-day")
+
+    def find_window(self, game):
+        deadline = time.monotonic() + 60  # a busy machine, and Wine's first start
+        while time.monotonic() < deadline and game.poll() is None:
+            found = subprocess.run(["xdotool", "search", "--name", "^Zwerk Day$"],
+                                   capture_output=True, text=True, env=self.x_env())
+            if found.stdout.split():
+                return found.stdout.split()[0]
+            time.sleep(0.2)
+        self.fail("no game window")
+
+    def x_env(self):
+        return wine_env(DISPLAY=self.display)
+
+    def test_the_released_game_shows_the_first_frame_closes_and_saves_in_appdata(self):
+        saves = self.appdata()
+        shutil.rmtree(saves, ignore_errors=True)
+        log = open(os.path.join(self.work.name, "game.log"), "wb")
+        self.addCleanup(log.close)
+        # Square pixels three times over: every frame pixel a whole 3x3 square.
+        game = subprocess.Popen([WINE, os.path.join(self.release, "zwerk-day.exe"), "--aspect",
+                                 "square", "--scale", "3"], cwd=self.work.name, env=self.x_env(),
+                                stdout=log, stderr=subprocess.STDOUT)
+        self.addCleanup(lambda: game.poll() is None and (game.kill(), game.wait()))
+        window = self.find_window(game)
+
+        headless = os.path.join(self.work.name, "headless.png")
+        data = os.path.join(self.work.name, "headless-data")
+        shutil.copytree(os.path.join(self.release, "data"), data)
+        run = subprocess.run([os.path.join(NATIVE, "zwerk-replay"), "--data", data, "--until", "0",
+                              "--final-shot", headless], capture_output=True)
+        self.assertEqual(run.returncode, STOPPED, run.stderr)
+        expected = self.rgb(headless, [])
+        seen = b""
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and seen != expected:
+            time.sleep(0.5)
+            shot = os.path.join(self.work.name, "window.png")
+            subprocess.run(["import", "-window", window, shot], env=self.x_env(), check=True)
+            size = subprocess.run(["identify", "-format", "%wx%h", shot], capture_output=True,
+                                  text=True).stdout
+            self.assertEqual(size, "960x600", "the window's picture")
+            seen = self.rgb(shot, ["-sample", "320x200!"])
+        self.assertEqual(len(seen), 320 * 200 * 3)
+        self.assertEqual(sum(seen[i:i + 3] != expected[i:i + 3] for i in range(0, len(seen), 3)),
+                         0, "pixels that differ from the headless frame")
+
+        # Asked again should Wine let the first request go unanswered (it can,
+        # on a busy machine, while the window is still settling in).
+        for _ in range(12):
+            self.close(window)
+            try:
+                game.wait(timeout=5)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        self.assertEqual(game.wait(timeout=5), 0, read(log.name).decode(errors="replace"))
+        for name in ("state._dt", "hs._dt"):
+            self.assertEqual(read(os.path.join(saves, name)),
+                             read(os.path.join(self.release, "data", name)), name)
+
+    def rgb(self, png, resize):
+        out = subprocess.run(["convert", png] + resize + ["-depth", "8", "rgb:-"],
+                             capture_output=True, check=True)
+        return out.stdout
+
+    def close(self, window):
+        """As the close button does: WM_DELETE_WINDOW, not a kill."""
+        from Xlib import X, display, protocol
+        d = display.Display(self.display)
+        w = d.create_resource_object("window", int(window))
+        event = protocol.event.ClientMessage(
+            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        w.send_event(event, event_mask=X.NoEventMask)
+        d.flush()
+        d.close()
+
+
+class SaveKilledUnderWine(unittest.TestCase):
+    SIZES = {b"A": 3_000_000, b"B": 2_000_000}
+
+    def test_the_old_file_or_the_new_one_is_left_whole(self):
+        writer = os.path.join(WINDOWS, "tests", "save_writer.exe")
+        rng = random.Random(24)
+        with tempfile.TemporaryDirectory() as work:
+            target = os.path.join(work, "hs._dt")
+            for round_ in range(8):
+                with self.subTest(round=round_):
+                    run = subprocess.Popen([WINE, writer, target] + [str(n) for n in
+                                                                     self.SIZES.values()],
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                           env=wine_env())
+                    self.assertEqual(run.stdout.readline().rstrip(), b"saved", "the first save")
+                    time.sleep(rng.uniform(0.0, 0.3))
+                    os.kill(run.pid, signal.SIGKILL)
+                    run.communicate()
+                    content = read(target)
+                    self.assertIn(content[:1], self.SIZES)
+                    self.assertEqual(content, content[:1] * self.SIZES[content[:1]])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
