@@ -10,6 +10,7 @@
 #include "device/device.h"
 #include "host/sdl/sdl_host.h"
 #include "host/window_icon.h"
+#include "launch/console.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
 #include "shell/start_up.h"
@@ -48,6 +49,7 @@ std::vector<zwerk::host::TimedKey> ReadPlayedKeys(const std::filesystem::path& f
 }  // namespace
 
 int main(int argc, char** argv) {
+  zwerk::launch::UseTheStartingConsole();
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;

@@ -105,6 +105,12 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
 
 }  // namespace
 
+FolderNames PlatformFolderNames() {
+  return {
+      "$XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day",
+      "$XDG_PICTURES_DIR/zwerk-day,\n                     else screenshots/ in the save folder"};
+}
+
 Surroundings Surroundings::OfThisProcess() {
   Surroundings around;
   around.dataDirVariable = Variable("ZWERK_DATA_DIR");

@@ -92,6 +92,10 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
 
 }  // namespace
 
+FolderNames PlatformFolderNames() {
+  return {"%APPDATA%\\zwerk-day", "Pictures\\zwerk-day in your user folder"};
+}
+
 Surroundings Surroundings::OfThisProcess() {
   Surroundings around;
   around.dataDirVariable = Variable(L"ZWERK_DATA_DIR");

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "launch/game_folders.h"
+
 namespace zwerk::launch {
 
 namespace {
@@ -129,7 +131,8 @@ Where the game looks for its files:
     3. PREFIX/share/zwerk-day, where PREFIX/bin holds this program (an install)
     4. data/ beside this program (a build folder)
   The saved files (state._dt: unlocks, hs._dt: high scores) are kept in
-    --save-dir DIR, else $XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day.
+    --save-dir DIR, else )" +
+         std::string(PlatformFolderNames().saves) + R"(.
   A saved file missing there is made from the fresh copy in the art folder;
   an existing one is never replaced.
 
@@ -139,8 +142,8 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen        save the picture as PNG ($XDG_PICTURES_DIR/zwerk-day,
-                     else screenshots/ in the save folder)
+  PrintScreen        save the picture as PNG ()" +
+         std::string(PlatformFolderNames().screenshots) + R"()
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
 

@@ -132,6 +132,14 @@ TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
   }
 }
 
+// The help text names the places as the rules above choose them.
+TEST(GameFolders, TheHelpNamesTheSaveFolderAndThePicturesAsTheyAreChosen) {
+  EXPECT_EQ(PlatformFolderNames().saves, "$XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day");
+  EXPECT_EQ(PlatformFolderNames().screenshots.substr(0, 28), "$XDG_PICTURES_DIR/zwerk-day,");
+  EXPECT_NE(PlatformFolderNames().screenshots.find("else screenshots/ in the save folder"),
+            std::string_view::npos);
+}
+
 TEST(GameFolders, DataNamingNoFolderIsABadCommandLine) {
   Installed installed;
   GameOptions options;

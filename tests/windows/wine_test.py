@@ -249,6 +249,38 @@ class WindowUnderWine(unittest.TestCase):
         d.close()
 
 
+class CommandLineUnderWine(unittest.TestCase):
+    """The game's own messages and exit statuses, as the native game gives them."""
+
+    def run_both(self, args):
+        native = subprocess.run([os.path.join(NATIVE, "zwerk-day")] + args, capture_output=True,
+                                timeout=120)
+        windows = subprocess.run([WINE, os.path.join(WINDOWS, "zwerk-day.exe")] + args,
+                                 capture_output=True, env=wine_env(), timeout=120)
+        return native, windows
+
+    def test_messages_and_statuses_match_the_native_game(self):
+        for args in (["--version"], ["--bogus"], ["--scale", "99"], ["--aspect", "5:4"],
+                     ["--data", "/no/such/folder"], ["--play"]):
+            with self.subTest(args=args):
+                native, windows = self.run_both(args)
+                self.assertEqual(windows.returncode, native.returncode)
+                self.assertEqual(windows.stdout.replace(b"\r\n", b"\n"), native.stdout)
+                self.assertEqual(windows.stderr.replace(b"\r\n", b"\n"), native.stderr)
+                self.assertTrue(native.stdout or native.stderr, "a message to compare")
+
+    def test_the_help_names_the_windows_folders(self):
+        native, windows = self.run_both(["--help"])
+        self.assertEqual((native.returncode, windows.returncode), (0, 0))
+        self.assertIn(b"%APPDATA%\\zwerk-day", windows.stdout)
+        self.assertIn(b"Pictures\\zwerk-day", windows.stdout)
+        self.assertNotIn(b"XDG", windows.stdout)
+        # The options as the native help gives them.
+        options = native.stdout.split(b"Where the game looks")[0]
+        self.assertGreater(len(options), 500)
+        self.assertTrue(windows.stdout.replace(b"\r\n", b"\n").startswith(options))
+
+
 class SaveKilledUnderWine(unittest.TestCase):
     SIZES = {b"A": 3_000_000, b"B": 2_000_000}
 
