@@ -15,6 +15,7 @@ import filecmp
 import glob
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -217,19 +218,55 @@ class WindowUnderWine(unittest.TestCase):
         self.assertEqual(sum(seen[i:i + 3] != expected[i:i + 3] for i in range(0, len(seen), 3)),
                          0, "pixels that differ from the headless frame")
 
+        self.assertEqual(self.close_until_ended(game, window), 0,
+                         read(log.name).decode(errors="replace"))
+        for name in ("state._dt", "hs._dt"):
+            self.assertEqual(read(os.path.join(saves, name)),
+                             read(os.path.join(self.release, "data", name)), name)
+
+    def test_a_played_script_gives_the_replays_trace(self):
+        """On the real clock under Wine, the game's own clock: the same records."""
+        script = os.path.join(SOURCE, "docs", "scripts", "kickflip.keys")
+        with open(script) as f:
+            until = int(script_length(f.read().splitlines())) + 500
+        data = os.path.join(self.work.name, "replay-data")
+        shutil.copytree(os.path.join(self.release, "data"), data)
+        replay_trace = os.path.join(self.work.name, "replay.jsonl")
+        run = subprocess.run([os.path.join(NATIVE, "zwerk-replay"), "--data", data, "--keys", script,
+                              "--until", str(until), "--trace", replay_trace], capture_output=True)
+        self.assertEqual(run.returncode, STOPPED, run.stderr)
+        expected = read(replay_trace).splitlines()
+        self.assertGreater(len(expected), 20)
+
+        trace = os.path.join(self.work.name, "window.jsonl")
+        game = subprocess.Popen([WINE, os.path.join(self.release, "zwerk-day.exe"), "--save-dir",
+                                 os.path.join(self.work.name, "saves"), "--play", script,
+                                 "--trace", trace], cwd=self.work.name, env=self.x_env(),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: game.poll() is None and (game.kill(), game.wait()))
+        window = self.find_window(game)
+        deadline = time.monotonic() + until / 1000 + 60
+        while time.monotonic() < deadline and (not os.path.exists(trace) or
+                                               read(trace).count(b"\n") < len(expected)):
+            time.sleep(0.5)
+        self.close_until_ended(game, window)
+        seen = read(trace).splitlines()
+        self.assertGreaterEqual(len(seen), len(expected))
+        # Only the window writes its wall clock and the frames it showed.
+        strip = re.compile(rb',"wallUs":[0-9]+,"shown":[0-9]+')
+        for i, record in enumerate(expected):
+            self.assertEqual(strip.sub(b"", seen[i]), record, f"record {i}")
+
+    def close_until_ended(self, game, window):
         # Asked again should Wine let the first request go unanswered (it can,
         # on a busy machine, while the window is still settling in).
         for _ in range(12):
             self.close(window)
             try:
-                game.wait(timeout=5)
-                break
+                return game.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 pass
-        self.assertEqual(game.wait(timeout=5), 0, read(log.name).decode(errors="replace"))
-        for name in ("state._dt", "hs._dt"):
-            self.assertEqual(read(os.path.join(saves, name)),
-                             read(os.path.join(self.release, "data", name)), name)
+        return game.wait(timeout=5)
 
     def rgb(self, png, resize):
         out = subprocess.run(["convert", png] + resize + ["-depth", "8", "rgb:-"],
