@@ -52,11 +52,20 @@ int ErrnoOf(DWORD error) {
 int MoveOver(const char* from, const char* to) {
   const fs::path source(reinterpret_cast<const char8_t*>(from));
   const fs::path target(reinterpret_cast<const char8_t*>(to));
-  if (MoveFileExW(source.c_str(), target.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return 0;
-  errno = ErrnoOf(GetLastError());
-  return -1;
+  // A virus scanner or the search indexer may hold either file for a moment
+  // after it is written; a few short tries outlast it.
+  constexpr int kTries = 10;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return 0;
+    const DWORD error = GetLastError();
+    if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+      errno = ErrnoOf(error);
+      return -1;
+    }
+    Sleep(20);
+  }
 }
 
 ssize_t ReadSome(int fd, void* buffer, std::size_t count) {

@@ -286,6 +286,73 @@ class WindowUnderWine(unittest.TestCase):
         d.close()
 
 
+class ReleaseZip(unittest.TestCase):
+    """What a player unpacks: the programs, SDL2.dll, the art, README, licences."""
+
+    SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "ole32.dll", "shell32.dll", "user32.dll",
+                   "gdi32.dll", "advapi32.dll", "imm32.dll", "oleaut32.dll", "setupapi.dll",
+                   "version.dll", "winmm.dll", "shlwapi.dll", "cfgmgr32.dll"}
+
+    def setUp(self):
+        (self.zip,) = glob.glob(os.path.join(WINDOWS, "zwerk-day-*-windows-x86_64.zip"))
+        with zipfile.ZipFile(self.zip) as z:
+            self.names = z.namelist()
+            self.top = self.names[0].split("/")[0]
+            self.files = {n[len(self.top) + 1:]: z.read(n) for n in self.names if not n.endswith("/")}
+
+    def test_it_holds_the_programs_the_dll_the_art_readme_and_licences(self):
+        self.assertTrue(all(n.startswith(self.top + "/") for n in self.names), "one folder")
+        art = sorted(n for n in os.listdir(os.path.join(WINDOWS, "data")) if not n.startswith("."))
+        expected = {"zwerk-day.exe", "zwerk-replay.exe", "SDL2.dll", "README.txt"}
+        expected |= {"data/" + n for n in art}
+        self.assertEqual({n for n in self.files if not n.startswith("licences/")}, expected)
+        for name in art:
+            self.assertEqual(self.files["data/" + name], read(os.path.join(NATIVE, "data", name)),
+                             name)
+        self.assertGreaterEqual(len([n for n in self.files if n.startswith("licences/")]), 4)
+        self.assertIn(b"\r\n", self.files["README.txt"], "Windows line ends")
+
+    def test_the_programs_need_no_dll_but_sdl2_and_the_systems(self):
+        for name in ("zwerk-day.exe", "zwerk-replay.exe", "SDL2.dll"):
+            with self.subTest(program=name), tempfile.NamedTemporaryFile() as f:
+                f.write(self.files[name])
+                f.flush()
+                dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", f.name],
+                                      capture_output=True, text=True, check=True).stdout
+                dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                        if "DLL Name:" in line}
+                self.assertTrue(dlls, "an import table")
+                allowed = self.SYSTEM_DLLS | ({"sdl2.dll"} if name != "SDL2.dll" else set())
+                self.assertLessEqual(dlls, allowed)
+
+    def test_the_game_has_no_console_the_replay_driver_has_one(self):
+        for name, subsystem in (("zwerk-day.exe", 2), ("zwerk-replay.exe", 3)):  # GUI, console
+            with self.subTest(program=name):
+                exe = self.files[name]
+                pe = int.from_bytes(exe[0x3C:0x40], "little")
+                self.assertEqual(exe[pe:pe + 4], b"PE\0\0")
+                optional = pe + 24
+                self.assertEqual(int.from_bytes(exe[optional:optional + 2], "little"), 0x20B,
+                                 "64-bit")
+                self.assertEqual(int.from_bytes(exe[optional + 68:optional + 70], "little"),
+                                 subsystem)
+
+    def test_each_program_carries_the_icon_its_version_and_manifest(self):
+        icons = [read(p) for p in sorted(glob.glob(os.path.join(WINDOWS, "icons", "*.png")))]
+        self.assertEqual(len(icons), 6)
+        version = re.search(rb"project\(ZwerkDay VERSION ([0-9.]+)",
+                            read(os.path.join(SOURCE, "CMakeLists.txt"))).group(1)
+        for name in ("zwerk-day.exe", "zwerk-replay.exe"):
+            with self.subTest(program=name):
+                exe = self.files[name]
+                # (assertTrue: a failure should not print the whole program)
+                for png in icons:
+                    self.assertTrue(png in exe, f"the icon's {len(png)}-byte image")
+                for text in (b"FileVersion", b"ProductName", b"Zwerk Day", version):
+                    self.assertTrue(text.decode().encode("utf-16-le") in exe, text)
+                self.assertTrue(b"<activeCodePage" in exe, "the manifest")
+
+
 class CommandLineUnderWine(unittest.TestCase):
     """The game's own messages and exit statuses, as the native game gives them."""
 
