@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "device/utf8_path.h"
 #include "launch/game_folders.h"
 
 namespace zwerk::launch {
@@ -19,7 +20,7 @@ struct OptionRule {
 
 std::filesystem::path Folder(std::string_view option, const std::string& value) {
   if (value.empty()) throw UsageError(std::string(option) + " needs a folder, not an empty name");
-  return value;
+  return Utf8Path(value);
 }
 
 int Scale(const std::string& value) {
@@ -48,17 +49,17 @@ const OptionRule kRules[] = {
     {"--trace", true,
      [](GameOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--trace needs a file name");
-       o.traceFile = v;
+       o.traceFile = Utf8Path(v);
      }},
     {"--play", true,
      [](GameOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--play needs a key script");
-       o.playFile = v;
+       o.playFile = Utf8Path(v);
      }},
     {"--record", true,
      [](GameOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--record needs a file name");
-       o.recordFile = v;
+       o.recordFile = Utf8Path(v);
      }},
     {"--fullscreen", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = true; }},
     {"--window", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = false; }},

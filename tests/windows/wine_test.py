@@ -109,7 +109,8 @@ class ReplayUnderWine(unittest.TestCase):
                                         "the unlock was saved")
 
     def play(self, work, side, keys, until):
-        folder = os.path.join(work, side)
+        # Names beyond ASCII, which Windows takes only as UTF-8 is asked of it.
+        folder = os.path.join(work, side + "-ünï—")
         build = NATIVE if side == "native" else WINDOWS
         shutil.copytree(os.path.join(build, "data"), os.path.join(folder, "data"))
         script = os.path.join(folder, "run.keys")
@@ -365,7 +366,7 @@ class CommandLineUnderWine(unittest.TestCase):
 
     def test_messages_and_statuses_match_the_native_game(self):
         for args in (["--version"], ["--bogus"], ["--scale", "99"], ["--aspect", "5:4"],
-                     ["--data", "/no/such/folder"], ["--play"]):
+                     ["--data", "/no/such/folder"], ["--data", "/no/such/földer—"], ["--play"]):
             with self.subTest(args=args):
                 native, windows = self.run_both(args)
                 self.assertEqual(windows.returncode, native.returncode)
