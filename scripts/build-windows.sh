@@ -51,7 +51,7 @@ cross_build() {
       -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@" >"$dir.log" 2>&1 ||
       { tail -n 40 "$dir.log" >&2; exit 1; }
   fi
-  cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 && cmake --install "$dir" >>"$dir.log" 2>&1 ||
+  cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 && cmake --install "$dir" --strip >>"$dir.log" 2>&1 ||
     { tail -n 40 "$dir.log" >&2; exit 1; }
 }
 mkdir -p "$out/deps-build"
