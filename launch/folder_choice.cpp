@@ -1,3 +1,4 @@
+// Which folders the game uses, by the same rules on every system.
 #include "launch/game_folders.h"
 
 #include "device/utf8_path.h"
