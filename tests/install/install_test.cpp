@@ -210,8 +210,9 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
   VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
   if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
 
+  const fs::path configHome = s.dir.path() / "xdg-config";
   const ScopedVariable noData("ZWERK_DATA_DIR", nullptr), user("HOME", home.c_str()),
-      data("XDG_DATA_HOME", dataHome.c_str());
+      data("XDG_DATA_HOME", dataHome.c_str()), config("XDG_CONFIG_HOME", configHome.c_str());
   Background window(prefix / "bin/zwerk-day", {}, elsewhere, s.dir.path() / "game.log");
   const std::string id = FindGameWindow(tools, window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
@@ -235,6 +236,8 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
     EXPECT_EQ(ReadFile(saves / name), ReadFile(art / name)) << name << " is the fresh copy";
   EXPECT_TRUE(FilesBelow(elsewhere).empty()) << "nothing is written where it was started";
   EXPECT_TRUE(FilesBelow(home).empty()) << "XDG_DATA_HOME, not the home, holds the saves";
+  EXPECT_EQ(FilesBelow(configHome), std::set<std::string>{"zwerk-day/settings.ini"})
+      << "the window's settings are kept in XDG_CONFIG_HOME";
 }
 
 }  // namespace

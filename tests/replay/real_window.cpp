@@ -183,6 +183,8 @@ void RealWindow::SetUp() {
   if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
   game = BuildDir() / "zwerk-day";
   if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+  // The window keeps its settings: each test its own, never the player's.
+  ::setenv("XDG_CONFIG_HOME", (s.dir.path() / "config").c_str(), 1);
   display = std::make_unique<VirtualDisplay>(tools.path.at("Xvfb"), s.dir.path());
   if (!display->running()) GTEST_SKIP() << "no X server could be started: " << display->log();
 }
