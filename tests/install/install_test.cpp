@@ -101,6 +101,7 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   const std::string entry = ReadFile(desktop);
   EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day");
   EXPECT_EQ(DesktopValue(entry, "Icon"), kId);
+  EXPECT_EQ(DesktopValue(entry, "StartupWMClass"), kId) << "the window's class";
   EXPECT_EQ(DesktopValue(entry, "Categories"), "Game;SportsGame;");
 
   const RunResult metaCheck =
@@ -139,7 +140,8 @@ TEST(Install, TheManualPageRendersWithoutWarnings) {
        {"NAME",        "SYNOPSIS",    "OPTIONS",  "KEYS",          "FILES",
         "ENVIRONMENT", "EXIT STATUS", "--data",   "--save-dir",    "--fullscreen",
         "--window",    "--scale",     "--aspect", "--trace",       "--help",
-        "--version",   "state._dt",   "hs._dt",   "XDG_DATA_HOME", "ZWERK_DATA_DIR"})
+        "--version",   "state._dt",   "hs._dt",   "XDG_DATA_HOME", "ZWERK_DATA_DIR",
+        "--scaling",   "settings.ini", "XDG_CONFIG_HOME", "pause_when_away", "[keys]"})
     EXPECT_NE(man.out.find(part), std::string::npos) << part;
 }
 
