@@ -13,9 +13,9 @@
 #include "host/window_icon.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
-#include "shell/start_up.h"
 #include "recording/key_script.h"
 #include "recording/trace_writer.h"
+#include "shell/start_up.h"
 
 namespace {
 
@@ -73,11 +73,9 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<zwerk::SdlHost> host;
   try {
-    zwerk::WindowSettings settings =
-        zwerk::sdl::KeptWindowSettings(options.window,
-                                       zwerk::launch::SettingsFile(
-                                           zwerk::launch::Surroundings::OfThisProcess()),
-                                       std::cerr);
+    zwerk::WindowSettings settings = zwerk::sdl::KeptWindowSettings(
+        options.window, zwerk::launch::SettingsFile(zwerk::launch::Surroundings::OfThisProcess()),
+        std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
     host = std::make_unique<zwerk::SdlHost>(settings);

@@ -15,8 +15,8 @@ struct Surroundings {
   std::optional<std::string> xdgPicturesDir;   // $XDG_PICTURES_DIR
   std::optional<std::string> xdgConfigHome;    // $XDG_CONFIG_HOME
   std::optional<std::string> userDirs;  // the config folder's user-dirs.dirs, if there is one
-  std::optional<std::string> home;             // $HOME, else the user's entry
-  std::filesystem::path executable;            // this program, links resolved
+  std::optional<std::string> home;      // $HOME, else the user's entry
+  std::filesystem::path executable;     // this program, links resolved
 
   static Surroundings OfThisProcess();
 };

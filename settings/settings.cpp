@@ -94,8 +94,8 @@ std::function<std::optional<std::string>(const Settings&)> WriteNumber(
   };
 }
 
-const std::string kCoordinateRange =
-    "a whole number from -" + std::to_string(kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate);
+const std::string kCoordinateRange = "a whole number from -" + std::to_string(kMaxCoordinate) +
+                                     " to " + std::to_string(kMaxCoordinate);
 
 const std::vector<WindowRule>& WindowRules() {
   static const std::vector<WindowRule> rules = {
@@ -232,8 +232,7 @@ struct Parse {
     std::istringstream names(value);
     for (std::string one; std::getline(names, one, ',');) {
       one = Trimmed(one);
-      if (!one.empty())
-        into.push_back({std::string(key->name), *key->keyString, std::move(one)});
+      if (!one.empty()) into.push_back({std::string(key->name), *key->keyString, std::move(one)});
     }
   }
 };

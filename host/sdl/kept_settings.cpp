@@ -18,14 +18,14 @@ WindowSettings KeptWindowSettings(const launch::WindowOptions& commandLine,
   WindowSettings window;
   if (asked.aspect)
     window.aspect = *asked.aspect == launch::PixelAspect::kSquare ? host::Aspect::kSquare
-                                                                 : host::Aspect::kFourThree;
+                                                                  : host::Aspect::kFourThree;
   if (asked.scaling == launch::Scaling::kWholeFactors) window.fill = host::Fill::kWholeFactors;
   window.fullscreen = asked.fullscreen.value_or(false);
   window.scale = asked.scale.value_or(0);
   // A size without a place is opened centred: its place is none that fits.
   if (kept.width && kept.height)
-    window.saved = host::Rect{kept.x.value_or(-1'000'000), kept.y.value_or(-1'000'000),
-                              *kept.width, *kept.height};
+    window.saved = host::Rect{kept.x.value_or(-1'000'000), kept.y.value_or(-1'000'000), *kept.width,
+                              *kept.height};
   window.pauseWhenAway = kept.pauseWhenAway;
   window.keys = kept.keys;
   window.buttons = kept.controller;

@@ -156,14 +156,23 @@ struct SdlHost::Impl {
   // Whether the player is looking: the window focused and not minimised.
   void Watch(Uint8 windowEvent) {
     switch (windowEvent) {
-      case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused = true;
+        break;
       case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised = true;
+        break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-      default: break;
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised = false;
+        break;
+      default:
+        break;
     }
     if (focused && !minimised) pausedWhileAway = false;
   }
@@ -314,7 +323,7 @@ struct SdlHost::Impl {
   sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
   bool focused = true, minimised = false;
-  bool pausedWhileAway = false;  // Space was pressed for this time away
+  bool pausedWhileAway = false;           // Space was pressed for this time away
   std::optional<host::Nanos> titleUntil;  // when the title's notice ends, on the wall clock
 };
 

@@ -62,8 +62,8 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
 
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title, plan.window.x, plan.window.y, plan.window.w, plan.window.h,
-                             flags);
+  window_ =
+      SDL_CreateWindow(title, plan.window.x, plan.window.y, plan.window.w, plan.window.h, flags);
   if (!window_) Fail("cannot open the window");
   const host::Rect smallest = host::SmallestWindow(aspect_);
   SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);

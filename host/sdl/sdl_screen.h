@@ -55,7 +55,7 @@ class SdlScreen {
   host::Rect asked_;  // where the window was asked for, before the frame was known
   bool fitted_ = false;
   bool saidCut_ = false;  // --scale was cut to fit, and the player told
-  host::Rect windowed_;  // the window's place before it went fullscreen
+  host::Rect windowed_;   // the window's place before it went fullscreen
   // What the window shows now, to find what changed.
   Frame shown_;
   bool whole_ = true;

@@ -15,9 +15,10 @@ TEST(ScalingTest, SquarePixelsOpenAtTheLargestWholeFactorThatFits) {
   };
   const Case cases[] = {
       {1920, 1080, 5},  // 1600x1000
-      {1920, 1040, 5}, {1920, 999, 4}, {2560, 1440, 7}, {3840, 2160, 10}, {1280, 1024, 4},
-      {1280, 799, 3},  {1279, 1024, 3}, {800, 600, 2},  {640, 400, 2},   {639, 400, 1},
-      {300, 150, 1},  // smaller than the picture: still one frame pixel each
+      {1920, 1040, 5}, {1920, 999, 4}, {2560, 1440, 7}, {3840, 2160, 10},
+      {1280, 1024, 4}, {1280, 799, 3}, {1279, 1024, 3}, {800, 600, 2},
+      {640, 400, 2},   {639, 400, 1},  {300, 150, 1},  // smaller than the picture: still one frame
+                                                       // pixel each
   };
   for (const Case& c : cases)
     EXPECT_EQ(LargestWindow({0, 0, c.width, c.height}, {}, Aspect::kSquare),
@@ -76,10 +77,15 @@ TEST(ScalingTest, AnAskedScaleOrASavedWindowIsKeptWhereItFitsAndCutWhereItDoesNo
       {"--scale 4 fits with its frame", 4, {}, {{320, 69, 1280, 960}, false}},
       {"--scale 5 is taller than the screen", 5, {}, {largest, true}},
       {"--scale 16", 16, {}, {largest, true}},
-      {"--scale wins over a saved window", 2, Rect{10, 30, 800, 600}, {{640, 309, 640, 480}, false}},
+      {"--scale wins over a saved window",
+       2,
+       Rect{10, 30, 800, 600},
+       {{640, 309, 640, 480}, false}},
       {"a saved window that fits", 0, Rect{10, 30, 800, 600}, {{10, 30, 800, 600}, false}},
       {"a saved window off the screen", 0, Rect{1500, 30, 800, 600}, {{560, 249, 800, 600}, false}},
-      {"a saved window under the title bar", 0, Rect{10, 5, 800, 600},
+      {"a saved window under the title bar",
+       0,
+       Rect{10, 5, 800, 600},
        {{560, 249, 800, 600}, false}},
       {"a saved window too large", 0, Rect{0, 20, 1600, 1200}, {largest, false}},
       {"a saved window too small", 0, Rect{0, 20, 100, 100}, {largest, false}},

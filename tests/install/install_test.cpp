@@ -136,12 +136,13 @@ TEST(Install, TheManualPageRendersWithoutWarnings) {
       Tool("man"), {"--warnings", "-l", (prefix / "share/man/man6/zwerk-day.6").string()});
   EXPECT_EQ(man.status, 0) << man.err;
   EXPECT_EQ(man.err, "") << "groff warned";
-  for (const char* part :
-       {"NAME",        "SYNOPSIS",    "OPTIONS",  "KEYS",          "FILES",
-        "ENVIRONMENT", "EXIT STATUS", "--data",   "--save-dir",    "--fullscreen",
-        "--window",    "--scale",     "--aspect", "--trace",       "--help",
-        "--version",   "state._dt",   "hs._dt",   "XDG_DATA_HOME", "ZWERK_DATA_DIR",
-        "--scaling",   "settings.ini", "XDG_CONFIG_HOME", "pause_when_away", "[keys]"})
+  for (const char* part : {"NAME",       "SYNOPSIS",     "OPTIONS",         "KEYS",
+                           "FILES",      "ENVIRONMENT",  "EXIT STATUS",     "--data",
+                           "--save-dir", "--fullscreen", "--window",        "--scale",
+                           "--aspect",   "--trace",      "--help",          "--version",
+                           "state._dt",  "hs._dt",       "XDG_DATA_HOME",   "ZWERK_DATA_DIR",
+                           "--scaling",  "settings.ini", "XDG_CONFIG_HOME", "pause_when_away",
+                           "[keys]"})
     EXPECT_NE(man.out.find(part), std::string::npos) << part;
 }
 

@@ -117,7 +117,8 @@ TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
     std::optional<std::string> pictures, home, userDirs;
     fs::path want;
   };
-  const std::string desktop = "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
+  const std::string desktop =
+      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
   const Case cases[] = {
       {"/home/p/Pictures", {}, {}, "/home/p/Pictures/zwerk-day"},
       {{}, {}, {}, "/saves/screenshots"},
@@ -127,13 +128,20 @@ TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
       {{}, "/home/p", {}, "/home/p/Pictures/zwerk-day"},
       {{}, "/home/p", desktop + "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder/zwerk-day"},
       {{}, "/home/p", "XDG_PICTURES_DIR=\"/media/pics\"\r\n", "/media/pics/zwerk-day"},
-      {{}, "/home/p", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"", "/home/p/My \"Pics\"/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"",
+       "/home/p/My \"Pics\"/zwerk-day"},
       {{}, "/home/p", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p/zwerk-day"},
       // Lines it cannot take leave the default.
       {{}, "/home/p", desktop, "/home/p/Pictures/zwerk-day"},
-      {{}, "/home/p", "XDG_PICTURES_DIR=\"Pics\"\nXDG_PICTURES_DIR=$HOME/x\n",
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIR=\"Pics\"\nXDG_PICTURES_DIR=$HOME/x\n",
        "/home/p/Pictures/zwerk-day"},
-      {{}, "/home/p", "XDG_PICTURES_DIRS=\"/x\"\n# XDG_PICTURES_DIR=\"/y\"\n",
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIRS=\"/x\"\n# XDG_PICTURES_DIR=\"/y\"\n",
        "/home/p/Pictures/zwerk-day"},
       // The variable wins over the file.
       {"/pics", "/home/p", "XDG_PICTURES_DIR=\"/media/pics\"\n", "/pics/zwerk-day"},

@@ -32,8 +32,7 @@ TEST(GameOptions, EachOptionLandsInItsField) {
       {{"--scale", "3", "--scale", "5"}, [](GameOptions& o) { o.window.scale = 5; }},
       {{"--aspect", "4:3"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kFourThree; }},
       {{"--aspect=square"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kSquare; }},
-      {{"--scaling", "whole"},
-       [](GameOptions& o) { o.window.scaling = Scaling::kWholeFactors; }},
+      {{"--scaling", "whole"}, [](GameOptions& o) { o.window.scaling = Scaling::kWholeFactors; }},
       {{"--scaling=whole", "--scaling=fill"},
        [](GameOptions& o) { o.window.scaling = Scaling::kFill; }},
       // A value that looks like an option is still the value.

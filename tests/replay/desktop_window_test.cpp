@@ -82,8 +82,7 @@ class OnADesktop : public ::testing::Test {
     };
     g.window = {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
                 field("Height:")};
-    std::string extents =
-        RunProgram(tools.path.at("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"}).out;
+    std::string extents = RunProgram(tools.path.at("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"}).out;
     const std::size_t equals = extents.find('=');
     if (equals != std::string::npos) {
       std::replace(extents.begin(), extents.end(), ',', ' ');
@@ -116,7 +115,8 @@ class OnADesktop : public ::testing::Test {
   void Close(const std::string& id, Background& window, const std::string& log) {
     for (int ask = 0; ask < 3 && window.Running(); ++ask) {
       CloseWindow(tools, id);
-      for (int i = 0; i < 50 && window.Running(); ++i) std::this_thread::sleep_for(milliseconds(100));
+      for (int i = 0; i < 50 && window.Running(); ++i)
+        std::this_thread::sleep_for(milliseconds(100));
     }
     EXPECT_EQ(window.Stop(), 0) << s.dir.Read(log);
   }
@@ -180,8 +180,8 @@ TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
     }
   }
   // Docks tie the window to its launcher by its class, the desktop entry's id.
-  EXPECT_NE(RunProgram(tools.path.at("xprop"), {"-id", id, "WM_CLASS"}).out.find(
-                "\"" ZWERK_APP_ID "\", \"" ZWERK_APP_ID "\""),
+  EXPECT_NE(RunProgram(tools.path.at("xprop"), {"-id", id, "WM_CLASS"})
+                .out.find("\"" ZWERK_APP_ID "\", \"" ZWERK_APP_ID "\""),
             std::string::npos);
 
   ExpectTheMainMenu(id, host::PlacePicture(g.window.w, g.window.h, host::Aspect::kFourThree).dest,
@@ -190,8 +190,7 @@ TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
-                         ::testing::Values(ScreenCase{"1920x1080", {}},
-                                           ScreenCase{"1600x1200", {}},
+                         ::testing::Values(ScreenCase{"1920x1080", {}}, ScreenCase{"1600x1200", {}},
                                            ScreenCase{"1280x720", {"--scale", "16"}}),
                          [](const auto& screen) {
                            return std::string("At") + screen.param.screen +
@@ -208,14 +207,13 @@ TEST_F(OnADesktop, FullscreenOnA4KScreenShowsThePictureAsLargeAsItsShapeAllows) 
   ExpectTheMainMenu(id, {480, 0, 2880, 2160}, "fullscreen.png");
   // Black beside it, nothing of the picture outside its 2880x2160.
   const fs::path& convert = tools.path.at("convert");
-  const std::string bars =
-      RunProgram(convert, {(s.dir.path() / "fullscreen.png").string(), "-crop", "480x2160+0+0",
-                           "-format", "%[fx:maxima]", "info:"})
-          .out;
+  const std::string bars = RunProgram(convert, {(s.dir.path() / "fullscreen.png").string(), "-crop",
+                                                "480x2160+0+0", "-format", "%[fx:maxima]", "info:"})
+                               .out;
   EXPECT_EQ(bars, "0") << "the left bar is black";
   const std::string right =
-      RunProgram(convert, {(s.dir.path() / "fullscreen.png").string(), "-crop",
-                           "480x2160+3360+0", "-format", "%[fx:maxima]", "info:"})
+      RunProgram(convert, {(s.dir.path() / "fullscreen.png").string(), "-crop", "480x2160+3360+0",
+                           "-format", "%[fx:maxima]", "info:"})
           .out;
   EXPECT_EQ(right, "0") << "the right bar is black";
 }
@@ -341,10 +339,11 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
   const fs::path headlessShot = s.dir.path() / "headless-paused.png";
   const RunResult atPause = RunProgram(
       ReplayProgram(), {"--data", replaySaves.string(), "--keys", recording.string(), "--until",
-                        std::to_string(static_cast<std::int64_t>(pausedAt) + 500), "--final-shot", headlessShot.string(),
-                        "--final-text"});
+                        std::to_string(static_cast<std::int64_t>(pausedAt) + 500), "--final-shot",
+                        headlessShot.string(), "--final-text"});
   EXPECT_NE(atPause.out.find("PAUSED"), std::string::npos) << atPause.out;
-  EXPECT_EQ(DifferingPixelsAt(tools, shot, host::PlacePicture(placed.w, placed.h, host::Aspect::kFourThree).dest,
+  EXPECT_EQ(DifferingPixelsAt(tools, shot,
+                              host::PlacePicture(placed.w, placed.h, host::Aspect::kFourThree).dest,
                               headlessShot, s.dir.path()),
             0)
       << "the window showed the pause panel as the replay does";
@@ -353,10 +352,9 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
   fs::remove_all(replaySaves);
   fs::copy(s.base(), replaySaves);
   const fs::path replayTrace = s.dir.path() / "replayed.jsonl";
-  const RunResult replay =
-      RunProgram(ReplayProgram(), {"--data", replaySaves.string(), "--keys", recording.string(),
-                                   "--until", std::to_string(lengthMs + 2000), "--trace",
-                                   replayTrace.string()});
+  const RunResult replay = RunProgram(
+      ReplayProgram(), {"--data", replaySaves.string(), "--keys", recording.string(), "--until",
+                        std::to_string(lengthMs + 2000), "--trace", replayTrace.string()});
   EXPECT_EQ(replay.status, 3) << replay.err << "\n" << s.dir.Read("session.keys");
   const std::vector<TraceRecord> replayed = ReadTrace(replayTrace);
   ASSERT_EQ(replayed.size(), byHand.size()) << s.dir.Read("session.keys");

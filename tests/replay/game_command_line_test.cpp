@@ -16,7 +16,8 @@ TEST(GameCommandLine, HelpAndVersionAnswerWithoutAWindow) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: zwerk-day"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--save-dir DIR"), std::string::npos) << help.out;
-  for (const char* told : {"--scaling fill", "~/.config/zwerk-day/settings.ini", "pause_when_away", "[controller]"})
+  for (const char* told :
+       {"--scaling fill", "~/.config/zwerk-day/settings.ini", "pause_when_away", "[controller]"})
     EXPECT_NE(help.out.find(told), std::string::npos) << told;
   const RunResult version = RunProgram(Game(), {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -161,8 +161,8 @@ int DifferingPixelsAt(const XTools& tools, const fs::path& shot, const host::Rec
   if (seen.size() != std::size_t(width) * height * 3 || frame.size() != 320u * 200 * 3 ||
       picture.x < 0 || picture.y < 0 || picture.x + picture.w > width ||
       picture.y + picture.h > height) {
-    ADD_FAILURE() << shot << " is " << width << "x" << height << ", the picture at "
-                  << picture.x << "," << picture.y << " " << picture.w << "x" << picture.h;
+    ADD_FAILURE() << shot << " is " << width << "x" << height << ", the picture at " << picture.x
+                  << "," << picture.y << " " << picture.w << "x" << picture.h;
     return 320 * 200;
   }
   int differing = 0;

@@ -244,8 +244,8 @@ TEST(SdlHostRemapTest, OtherKeysAndButtonsGiveTheGamesKeys) {
   PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NUM);
   PushText("5");
   PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UP);
-  for (const Uint8 button : {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_A,
-                             SDL_CONTROLLER_BUTTON_B}) {
+  for (const Uint8 button :
+       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}) {
     SDL_Event event{};
     event.type = SDL_CONTROLLERBUTTONDOWN;
     event.cbutton.button = button;
@@ -253,7 +253,7 @@ TEST(SdlHostRemapTest, OtherKeysAndButtonsGiveTheGamesKeys) {
     event.type = SDL_CONTROLLERBUTTONUP;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
-  const std::vector<std::string> want = {keys::kUp,    "e",       keys::kEnter, keys::kUp,
+  const std::vector<std::string> want = {keys::kUp,    "e",        keys::kEnter, keys::kUp,
                                          keys::kSpace, keys::kEsc, keys::kEsc};
   EXPECT_EQ(KeyStringsOf(host), want);
 }

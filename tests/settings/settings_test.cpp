@@ -39,7 +39,8 @@ TEST(Settings, EachLineLandsInItsFieldOrGivesOneWarningAndItsDefault) {
        },
        {}},
       {"# a comment\n; another\n\n[window]\nfullscreen = off ; said so\n",
-       [](Settings& s) { s.window.fullscreen = false; }, {}},
+       [](Settings& s) { s.window.fullscreen = false; },
+       {}},
       // Bad values: the default stays, the next good line still counts.
       {"[window]\nwidth = wide\nheight = 100\nx = 1e3\naspect = 16:9\ny = 5\n",
        [](Settings& s) { s.y = 5; },
@@ -60,12 +61,13 @@ TEST(Settings, EachLineLandsInItsFieldOrGivesOneWarningAndItsDefault) {
         "line 6: \"just words\" is neither NAME = VALUE nor a [section]; ignored",
         "line 7: \"[broken\" is neither NAME = VALUE nor a [section]; ignored"}},
       {"[window]\nx = " + std::string(300, '1') + "\ny = 7",
-       [](Settings& s) { s.y = 7; }, {"line 2: too long or not text; ignored"}},
+       [](Settings& s) { s.y = 7; },
+       {"line 2: too long or not text; ignored"}},
       // Other keys and buttons, by name, several to a key.
       {"[keys]\nUp = W, Keypad 8\nspace=P\nJump = J\n[controller]\nSpace = leftshoulder\n",
        [](Settings& s) {
-         s.keys = {{"Up", keys::kUp, "W"}, {"Up", keys::kUp, "Keypad 8"},
-                   {"Space", keys::kSpace, "P"}};
+         s.keys = {
+             {"Up", keys::kUp, "W"}, {"Up", keys::kUp, "Keypad 8"}, {"Space", keys::kSpace, "P"}};
          s.controller = {{"Space", keys::kSpace, "leftshoulder"}};
        },
        {"line 4: [keys] names the game's keys Up Down Left Right Enter Esc Space Y, not "
