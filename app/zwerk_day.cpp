@@ -13,9 +13,9 @@
 #include "host/window_icon.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
+#include "shell/start_up.h"
 #include "recording/key_script.h"
 #include "recording/trace_writer.h"
-#include "shell/start_up.h"
 
 namespace {
 

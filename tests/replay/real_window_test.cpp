@@ -47,6 +47,9 @@ TEST_F(RealWindow, PrintScreenAndF12SaveTheFrameAndTheWindowsKeysNeverReachTheGa
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   // On the select screen Enter would choose: these must not.
   for (const char* key : {"alt+Return", "alt+Return", "F11", "F11", "Print", "F12"}) {
+    // The two screenshots a second apart, so that each has a name of its own.
+    if (std::string_view(key) == "F12")
+      std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     RunProgram(tools.path.at("xdotool"), {"key", key});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
