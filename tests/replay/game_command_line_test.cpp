@@ -58,5 +58,18 @@ TEST(GameCommandLine, ABadCommandLineIsOneLineAndStatusTwoBeforeAnyWindow) {
   EXPECT_EQ(good.status, 1) << good.err;
 }
 
+// Without a display the game's own message is all the player reads: no
+// driver's complaint before it.
+TEST(GameCommandLine, WithNoDisplayTheGamesOwnMessageIsTheOnlyLine) {
+  if (!fs::exists(Game())) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+  TempDir dir;
+  const ScopedVariable noDisplay("DISPLAY", nullptr), noWayland("WAYLAND_DISPLAY", nullptr),
+      noRuntime("XDG_RUNTIME_DIR", nullptr), noDriver("SDL_VIDEODRIVER", nullptr),
+      config("XDG_CONFIG_HOME", dir.path().c_str());
+  const RunResult run = RunProgram(Game(), {"--save-dir", dir.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zwerk-day: no display to open the window on\n");
+}
+
 }  // namespace
 }  // namespace zwerk::test::replay
