@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -94,16 +95,25 @@ class OnADesktop : public ::testing::Test {
   }
 
   // The window's place once the window manager and the game are done with
-  // it: the same for a second on end.
-  Geometry Settled(const std::string& id) const {
+  // it: the same for a second on end, and `done` with it where given (a
+  // busy machine may take its time to move the window).
+  Geometry Settled(const std::string& id,
+                   const std::function<bool(const Geometry&)>& done = {}) const {
     Geometry last = Where(id);
     for (int same = 0, i = 0; same < 4 && i < 100; ++i) {
       std::this_thread::sleep_for(milliseconds(250));
       const Geometry now = Where(id);
-      same = now == last && now.framed ? same + 1 : 0;
+      same = now == last && now.framed && (!done || done(now)) ? same + 1 : 0;
       last = now;
     }
     return last;
+  }
+
+  // Settled, with the frame inside the usable area.
+  Geometry Fitted(const std::string& id) const {
+    const host::Rect area = WorkArea();
+    return Settled(
+        id, [&area](const Geometry& now) { return FitsWithFrame(now.window, now.frame, area); });
   }
 
   std::unique_ptr<Background> StartGame(std::vector<std::string> args, const std::string& log) {
@@ -164,8 +174,8 @@ TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
   auto window = StartGame(GetParam().args, "game.log");
   const std::string id = FindGameWindow(tools, *window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
-  const Geometry g = Settled(id);
   const host::Rect area = WorkArea();
+  const Geometry g = Fitted(id);
   ASSERT_TRUE(g.framed) << "openbox never framed the window";
   EXPECT_GT(g.frame.top, 0) << "openbox's title bar";
   EXPECT_TRUE(host::FitsWithFrame(g.window, g.frame, area))
@@ -202,8 +212,9 @@ TEST_F(OnADesktop, FullscreenOnA4KScreenShowsThePictureAsLargeAsItsShapeAllows) 
   auto window = StartGame({"--fullscreen"}, "game.log");
   const std::string id = FindGameWindow(tools, *window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
-  const Geometry g = Settled(id);
-  EXPECT_EQ(g.window, (host::Rect{0, 0, 3840, 2160}));
+  const host::Rect screen{0, 0, 3840, 2160};
+  EXPECT_EQ(Settled(id, [&screen](const Geometry& now) { return now.window == screen; }).window,
+            screen);
   ExpectTheMainMenu(id, {480, 0, 2880, 2160}, "fullscreen.png");
   // Black beside it, nothing of the picture outside its 2880x2160.
   const fs::path& convert = tools.path.at("convert");
@@ -231,10 +242,12 @@ TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
     const std::string log = s.dir.Read("first.log");
     EXPECT_NE(log.find("settings.ini: line 2: width wants"), std::string::npos) << log;
     EXPECT_NE(log.find("settings.ini: line 3: \"this is no setting\""), std::string::npos) << log;
-    Settled(id);
+    Fitted(id);
     RunProgram(tools.path.at("xdotool"), {"windowsize", id, "800", "600"});
     RunProgram(tools.path.at("xdotool"), {"windowmove", id, "300", "200"});
-    left = Settled(id).window;
+    left = Settled(id, [](const Geometry& now) {
+             return now.window.w == 800 && now.window.h == 600;
+           }).window;
     EXPECT_EQ(left.w, 800);
     EXPECT_EQ(left.h, 600);
     Close(id, *window, "first.log");
@@ -243,18 +256,23 @@ TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
     auto window = StartGame({}, "second.log");
     const std::string id = FindGameWindow(tools, *window);
     ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("second.log");
-    EXPECT_EQ(Settled(id).window, left) << "the same size, in the same place";
+    const auto isLeft = [&left](const Geometry& now) { return now.window == left; };
+    EXPECT_EQ(Settled(id, isLeft).window, left) << "the same size, in the same place";
     EXPECT_EQ(s.dir.Read("second.log"), "") << "the file the game wrote warns of nothing";
     RunProgram(tools.path.at("xdotool"), {"key", "F11"});
-    Settled(id);
+    Settled(id, [](const Geometry& now) { return now.window.w == 1920; });
     Close(id, *window, "second.log");
   }
   auto window = StartGame({}, "third.log");
   const std::string id = FindGameWindow(tools, *window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("third.log");
-  EXPECT_EQ(Settled(id).window, (host::Rect{0, 0, 1920, 1080})) << "fullscreen again";
+  const host::Rect screen{0, 0, 1920, 1080};
+  EXPECT_EQ(Settled(id, [&screen](const Geometry& now) { return now.window == screen; }).window,
+            screen)
+      << "fullscreen again";
   RunProgram(tools.path.at("xdotool"), {"key", "F11"});
-  EXPECT_EQ(Settled(id).window, left) << "and back to where the window was";
+  EXPECT_EQ(Settled(id, [&left](const Geometry& now) { return now.window == left; }).window, left)
+      << "and back to where the window was";
   Close(id, *window, "third.log");
 }
 
@@ -272,7 +290,7 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
       s.base(), s.dir.path() / "game.log");
   const std::string id = FindGameWindow(tools, *window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
-  const host::Rect placed = Settled(id).window;
+  const host::Rect placed = Fitted(id).window;
   RunProgram(tools.path.at("xdotool"), {"windowfocus", id});
   // The intro, play, the first skater, speed 1 (a screen lasts 7.7 s), then
   // W in the ride.
