@@ -22,6 +22,8 @@ constexpr std::size_t kMaxFileBytes = 64 * 1024;
 // Far larger than any desktop, small enough that sums never overflow.
 constexpr int kMaxCoordinate = 100'000;
 constexpr int kMinWidth = 320, kMinHeight = 200, kMaxSize = 16'384;
+// SDL's longest key and button names are a few dozen characters.
+constexpr std::size_t kMaxName = 64;
 
 struct GameKey {
   std::string_view name;
@@ -43,7 +45,8 @@ std::string Lower(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  // As inih trims: every space character of the C locale.
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   return std::string(text);
@@ -150,6 +153,32 @@ const std::vector<WindowRule>& WindowRules() {
   return rules;
 }
 
+// A name that reads back the same once written: no comment in it.
+bool Writable(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (name[i] == ';' && (i == 0 || std::isspace(static_cast<unsigned char>(name[i - 1]))))
+      return false;
+  return true;
+}
+
+// The binding that has this name already: SDL's names are not case-sensitive.
+const Binding* Given(const std::vector<Binding>& bindings, const std::string& name) {
+  for (const Binding& b : bindings)
+    if (Lower(b.name) == Lower(name)) return &b;
+  return nullptr;
+}
+
+// The bindings grouped by the game's key in its order, as they are written.
+void Group(std::vector<Binding>& bindings) {
+  const auto rank = [](const Binding& b) {
+    for (std::size_t i = 0; i < std::size(kGameKeys); ++i)
+      if (kGameKeys[i].name == b.gameKey) return i;
+    return std::size(kGameKeys);
+  };
+  std::stable_sort(bindings.begin(), bindings.end(),
+                   [&rank](const Binding& a, const Binding& b) { return rank(a) < rank(b); });
+}
+
 // inih reads the text through this, one line at a time, so every warning
 // can name its line, and a line that gave inih nothing (a syntax error,
 // which inih itself reports only once) gets its warning too.
@@ -168,7 +197,8 @@ struct Parse {
   // Called before each next line and at the end: the line inih just read.
   void CheckLine() {
     if (line == 0 || handled) return;
-    const std::string t = Trimmed(current);
+    std::string t = Trimmed(current);
+    if (line == 1 && t.starts_with("\xEF\xBB\xBF")) t = Trimmed(t.substr(3));  // a UTF-8 mark
     if (t.empty() || t[0] == ';' || t[0] == '#') return;
     if (t[0] == '[' && t.find(']') != std::string::npos) return;
     Warn("\"" + t.substr(0, 60) + "\" is neither NAME = VALUE nor a [section]; ignored");
@@ -232,18 +262,26 @@ struct Parse {
     std::istringstream names(value);
     for (std::string one; std::getline(names, one, ',');) {
       one = Trimmed(one);
-      if (!one.empty()) into.push_back({std::string(key->name), *key->keyString, std::move(one)});
+      if (one.size() > kMaxName)
+        Warn("[" + section + "] " + std::string(key->name) + ": no key or button has a name of " +
+             std::to_string(one.size()) + " characters; ignored");
+      else if (!Writable(one))
+        Warn("[" + section + "] " + std::string(key->name) + ": \"" + one +
+             "\" would read as a comment; ignored");
+      else if (const Binding* given = Given(into, one))
+        Warn("[" + section + "] " + std::string(key->name) + ": \"" + one + "\" is " +
+             given->gameKey + " already; ignored");
+      else if (!one.empty())
+        into.push_back({std::string(key->name), *key->keyString, std::move(one)});
     }
   }
 };
 
+// One line a binding, grouped by the game's key: every line stays short.
 void WriteBindings(std::ostringstream& out, const std::vector<Binding>& bindings) {
-  for (const std::string_view key : GameKeyNames()) {
-    std::string names;
+  for (const std::string_view key : GameKeyNames())
     for (const Binding& b : bindings)
-      if (b.gameKey == key) names += (names.empty() ? "" : ", ") + b.name;
-    if (!names.empty()) out << key << " = " << names << '\n';
-  }
+      if (b.gameKey == key) out << key << " = " << b.name << '\n';
 }
 
 }  // namespace
@@ -261,6 +299,8 @@ Loaded ParseSettings(std::string_view text) {
   Parse parse;
   parse.text = text;
   ini_parse_stream(&Parse::Read, &parse, &Parse::Handle, &parse);
+  Group(parse.out.settings.keys);
+  Group(parse.out.settings.controller);
   return std::move(parse.out);
 }
 

@@ -26,8 +26,9 @@ struct Settings {
   // The window's place on the desktop (its inside, not the frame) when it
   // was last a window.
   std::optional<int> x, y, width, height;
-  launch::WindowOptions window;     // fullscreen, aspect and scaling; never the scale
-  bool pauseWhenAway = true;        // a ride pauses when the window loses the focus
+  launch::WindowOptions window;  // fullscreen, aspect and scaling; never the scale
+  bool pauseWhenAway = true;     // a ride pauses when the window loses the focus
+  // Grouped by the game's key, in the order of GameKeyNames; each name once.
   std::vector<Binding> keys;        // [keys]: other keyboard keys
   std::vector<Binding> controller;  // [controller]: other controller buttons
   bool operator==(const Settings&) const = default;

@@ -10,7 +10,7 @@ KeyRemap::KeyRemap(const std::vector<settings::Binding>& keys,
     if (key == SDLK_UNKNOWN)
       warnings.push_back("[keys] " + b.gameKey + ": SDL knows no key \"" + b.name + "\"; ignored");
     else
-      keys_[key] = b.keyString;  // a key named twice: the last one wins, as in the file
+      keys_[key] = b.keyString;
   }
   for (const settings::Binding& b : buttons) {
     const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(b.name.c_str());

@@ -72,6 +72,21 @@ TEST(Settings, EachLineLandsInItsFieldOrGivesOneWarningAndItsDefault) {
        },
        {"line 4: [keys] names the game's keys Up Down Left Right Enter Esc Space Y, not "
         "\"Jump\"; ignored"}},
+      {"\xEF\xBB\xBF[window]\nfullscreen = yes\n[keys]\nEsc = " + std::string(65, 'q') + ", Q\n",
+       [](Settings& s) {
+         s.window.fullscreen = true;
+         s.keys = {{"Esc", keys::kEsc, "Q"}};
+       },
+       {"line 4: [keys] Esc: no key or button has a name of 65 characters; ignored"}},
+      // Names that would not read back the same, or that are given already.
+      {"[keys]\nUp =; left\nSpace = #, x\nDown = w\nLeft = X\n",
+       [](Settings& s) {
+         s.keys = {{"Down", keys::kDown, "w"},
+                   {"Space", keys::kSpace, "#"},
+                   {"Space", keys::kSpace, "x"}};
+       },
+       {"line 2: [keys] Up: \"; left\" would read as a comment; ignored",
+        "line 5: [keys] Left: \"X\" is Space already; ignored"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
