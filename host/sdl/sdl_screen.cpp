@@ -86,13 +86,14 @@ void SdlScreen::FitFrame() {
   fitted_ = true;
   const host::Rect now = windowed();
   const int display = SDL_GetWindowDisplayIndex(window_);
-  const host::Rect fit = host::PlanWindow(UsableArea(std::max(display, 0)), b, aspect_, 0,
-                                          host::Rect{asked_.x, asked_.y, now.w, now.h})
-                             .window;
+  // From the size asked for, not the one the window has now: a window
+  // manager may have squeezed it into the screen meanwhile, shape or not.
+  const host::Rect fit =
+      host::PlanWindow(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_).window;
   if (fit == now) return;
   if (fit.w != now.w || fit.h != now.h) {
     SDL_SetWindowSize(window_, fit.w, fit.h);
-    if (scale_ > 0 && fit.w < now.w && !saidCut_) SayCut(scale_);
+    if (scale_ > 0 && fit.w < asked_.w && !saidCut_) SayCut(scale_);
   }
   SDL_SetWindowPosition(window_, fit.x, fit.y);
   windowed_ = fit;

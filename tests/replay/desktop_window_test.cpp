@@ -50,11 +50,17 @@ class OnADesktop : public ::testing::Test {
   void StartDesktop(const std::string& size) {
     display = std::make_unique<VirtualDisplay>(tools.path.at("Xvfb"), s.dir.path(), size + "x24");
     ASSERT_TRUE(display->running()) << display->log();
-    wm = std::make_unique<Background>(FindOnPath("openbox"), std::vector<std::string>{},
-                                      s.dir.path(), s.dir.path() / "openbox.log");
-    for (int i = 0; i < 200; ++i) {
-      if (Root("_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return;
-      std::this_thread::sleep_for(milliseconds(50));
+    // A loaded machine's server may not answer openbox at once: it is
+    // started again when it gives up.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      wm = std::make_unique<Background>(FindOnPath("openbox"), std::vector<std::string>{},
+                                        s.dir.path(), s.dir.path() / "openbox.log");
+      for (int i = 0; i < 400 && wm->Running(); ++i) {
+        if (Root("_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return;
+        std::this_thread::sleep_for(milliseconds(50));
+      }
+      wm->Stop();
+      std::this_thread::sleep_for(milliseconds(500));
     }
     FAIL() << "openbox did not start: " << s.dir.Read("openbox.log");
   }
@@ -109,11 +115,13 @@ class OnADesktop : public ::testing::Test {
     return last;
   }
 
-  // Settled, with the frame inside the usable area.
+  // Settled as the largest 4:3 window whose frame fits the usable area:
+  // the game has fitted it to its frame.
   Geometry Fitted(const std::string& id) const {
     const host::Rect area = WorkArea();
-    return Settled(
-        id, [&area](const Geometry& now) { return FitsWithFrame(now.window, now.frame, area); });
+    return Settled(id, [&area](const Geometry& now) {
+      return now.window == host::LargestWindow(area, now.frame, host::Aspect::kFourThree);
+    });
   }
 
   std::unique_ptr<Background> StartGame(std::vector<std::string> args, const std::string& log) {
@@ -170,7 +178,7 @@ class FirstWindow : public OnADesktop, public ::testing::WithParamInterface<Scre
 // The first window is the largest 4:3 window whose frame fits the usable
 // area, sharp-scaled, with the game's picture in it.
 TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
-  StartDesktop(GetParam().screen);
+  ASSERT_NO_FATAL_FAILURE(StartDesktop(GetParam().screen));
   auto window = StartGame(GetParam().args, "game.log");
   const std::string id = FindGameWindow(tools, *window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
@@ -208,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
                          });
 
 TEST_F(OnADesktop, FullscreenOnA4KScreenShowsThePictureAsLargeAsItsShapeAllows) {
-  StartDesktop("3840x2160");
+  ASSERT_NO_FATAL_FAILURE(StartDesktop("3840x2160"));
   auto window = StartGame({"--fullscreen"}, "game.log");
   const std::string id = FindGameWindow(tools, *window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
@@ -232,7 +240,7 @@ TEST_F(OnADesktop, FullscreenOnA4KScreenShowsThePictureAsLargeAsItsShapeAllows) 
 // A bad settings file warns and the game starts; a resize, a move and
 // fullscreen come back after a restart.
 TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
-  StartDesktop("1920x1080");
+  ASSERT_NO_FATAL_FAILURE(StartDesktop("1920x1080"));
   s.dir.Write("config/zwerk-day/settings.ini", "[window]\nwidth = huge\nthis is no setting\n");
   host::Rect left;
   {
@@ -279,7 +287,7 @@ TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
 // In a ride: W given to Up makes an ollie; another window taking the focus
 // pauses the ride; and the recording of it all plays again headless exactly.
 TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplays) {
-  StartDesktop("1600x1200");
+  ASSERT_NO_FATAL_FAILURE(StartDesktop("1600x1200"));
   s.dir.Write("config/zwerk-day/settings.ini", "[keys]\nUp = W\n");
   const fs::path recording = s.dir.path() / "session.keys", trace = s.dir.path() / "session.jsonl";
   const fs::path saves = s.dir.path() / "by-hand";
@@ -319,12 +327,28 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
   const fs::path shot = s.dir.path() / "paused.png";
   RunProgram(tools.path.at("import"), {"-window", id, shot.string()});
 
-  // Back: on again with Space, then out with Esc.
-  RunProgram(tools.path.at("xdotool"), {"windowactivate", "--sync", id});
-  RunProgram(tools.path.at("xdotool"), {"windowfocus", "--sync", id});
-  std::this_thread::sleep_for(milliseconds(500));
-  RunProgram(tools.path.at("xdotool"), {"key", "space"});
-  std::this_thread::sleep_for(milliseconds(1000));
+  // Back: on again with Space; then minimised, which pauses again; back
+  // and on once more, then out with Esc.
+  const auto comeBackAndRideOn = [&] {
+    RunProgram(tools.path.at("xdotool"), {"windowactivate", "--sync", id});
+    RunProgram(tools.path.at("xdotool"), {"windowfocus", "--sync", id});
+    std::this_thread::sleep_for(milliseconds(500));
+    RunProgram(tools.path.at("xdotool"), {"key", "space"});
+    std::this_thread::sleep_for(milliseconds(800));
+  };
+  comeBackAndRideOn();
+  RunProgram(tools.path.at("xdotool"), {"windowminimize", "--sync", id});
+  const auto spaces = [&] {
+    const std::string keys = s.dir.Read("session.keys");
+    std::size_t n = 0;
+    for (std::size_t at = keys.find("Space"); at != std::string::npos;
+         at = keys.find("Space", at + 1))
+      ++n;
+    return n;
+  };
+  for (int i = 0; i < 100 && spaces() < 3; ++i) std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(spaces(), 3u) << "away, on, minimised: " << s.dir.Read("session.keys");
+  comeBackAndRideOn();
   RunProgram(tools.path.at("xdotool"), {"key", "Escape"});
   ASSERT_TRUE(WaitForText(trace, "\"at\":\"esc\"", *window, 10'000)) << s.dir.Read("game.log");
   std::this_thread::sleep_for(milliseconds(500));
