@@ -1,6 +1,7 @@
 #include "host/scaling.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zwerk::host {
 namespace {
@@ -84,28 +85,30 @@ bool FitsWithFrame(const Rect& window, const Borders& b, const Rect& area) {
          window.y + window.h + b.bottom <= area.y + area.h;
 }
 
-Rect LargestWindow(const Rect& usable, const Borders& b, Aspect aspect) {
+Rect LargestWindow(const Rect& usable, const Borders& b, Aspect aspect, Fill fill) {
   const int width = usable.w - b.left - b.right, height = usable.h - b.top - b.bottom;
   const Rect smallest = SmallestWindow(aspect);
   int w = smallest.w, h = smallest.h;
-  if (aspect == Aspect::kSquare) {
+  const int k = FourThreeMultiple(width, height);
+  if (fill == Fill::kLargest) {
+    std::tie(w, h) = aspect == Aspect::kSquare ? LargestOfShape(width, height, 8, 5)
+                                               : LargestOfShape(width, height, 4, 3);
+  } else if (aspect == Aspect::kSquare) {
     const int f = SquareFactor(width, height);
     w = kWidth * f;
     h = kHeight * f;
-  } else if (const int k = FourThreeMultiple(width, height); k >= 1) {
+  } else if (k >= 1) {
     w = kWidth * kFourThreeX * k;
     h = kHeight * kFourThreeY * k;
   } else {
-    const auto [fw, fh] = LargestOfShape(width, height, 4, 3);
-    w = std::max(fw, smallest.w);
-    h = std::max(fh, smallest.h);
+    std::tie(w, h) = LargestOfShape(width, height, 4, 3);
   }
-  return CentredWithFrame(usable, b, w, h);
+  return CentredWithFrame(usable, b, std::max(w, smallest.w), std::max(h, smallest.h));
 }
 
 WindowPlan PlanWindow(const Rect& usable, const Borders& b, Aspect aspect, int scale,
-                      const std::optional<Rect>& saved) {
-  const Rect largest = LargestWindow(usable, b, aspect);
+                      const std::optional<Rect>& saved, Fill fill) {
+  const Rect largest = LargestWindow(usable, b, aspect, fill);
   const Rect smallest = SmallestWindow(aspect);
   const auto fits = [&](const Rect& r) {
     return r.w + b.left + b.right <= usable.w && r.h + b.top + b.bottom <= usable.h;

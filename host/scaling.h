@@ -49,11 +49,13 @@ Rect WindowOfScale(int scale, Aspect aspect);
 // True when `window` (the client area) with its frame lies inside `area`.
 bool FitsWithFrame(const Rect& window, const Borders& borders, const Rect& area);
 
-// The largest window whose outer frame fits `usable` (the display's area
-// outside panels and docks): whole factors where they fit (5x6 in 4:3),
-// else the largest of its shape, sharp-scaled; never below SmallestWindow.
+// The largest window of its shape whose outer frame fits `usable` (the
+// display's area outside panels and docks), its picture sharp-scaled where
+// whole factors do not make it; with whole factors only, the largest whole
+// factor (5x6 pixels in 4:3 where they fit). Never below SmallestWindow.
 // Centred with its frame in `usable`; x and y are the client area's.
-Rect LargestWindow(const Rect& usable, const Borders& borders, Aspect aspect);
+Rect LargestWindow(const Rect& usable, const Borders& borders, Aspect aspect,
+                   Fill fill = Fill::kLargest);
 
 // The window the game opens with, and whether an asked size was cut to fit.
 struct WindowPlan {
@@ -66,6 +68,6 @@ struct WindowPlan {
 // its size centred, else the largest that fits); `scale` (if not 0) times
 // the frame's width, cut to the largest that fits; otherwise the largest.
 WindowPlan PlanWindow(const Rect& usable, const Borders& borders, Aspect aspect, int scale,
-                      const std::optional<Rect>& saved);
+                      const std::optional<Rect>& saved, Fill fill = Fill::kLargest);
 
 }  // namespace zwerk::host

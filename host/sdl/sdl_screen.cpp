@@ -55,7 +55,7 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
   // The window manager's frame is not known before the window exists: the
   // window is planned without it, and fitted once it is known (FitFrame).
   const host::WindowPlan plan =
-      host::PlanWindow(UsableArea(DisplayOf(saved)), {}, aspect_, scale, saved);
+      host::PlanWindow(UsableArea(DisplayOf(saved)), {}, aspect_, scale, saved, fill_);
   if (plan.cut) SayCut(scale);
   saidCut_ = plan.cut;
   asked_ = windowed_ = plan.window;
@@ -89,7 +89,7 @@ void SdlScreen::FitFrame() {
   // From the size asked for, not the one the window has now: a window
   // manager may have squeezed it into the screen meanwhile, shape or not.
   const host::Rect fit =
-      host::PlanWindow(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_).window;
+      host::PlanWindow(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_, fill_).window;
   if (fit == now) return;
   if (fit.w != now.w || fit.h != now.h) {
     SDL_SetWindowSize(window_, fit.w, fit.h);

@@ -9,7 +9,7 @@
 namespace zwerk::host {
 namespace {
 
-TEST(ScalingTest, SquarePixelsOpenAtTheLargestWholeFactorThatFits) {
+TEST(ScalingTest, WithWholeFactorsOnlySquarePixelsOpenAtTheLargestThatFits) {
   struct Case {
     int width, height, want;
   };
@@ -21,7 +21,7 @@ TEST(ScalingTest, SquarePixelsOpenAtTheLargestWholeFactorThatFits) {
                                                        // pixel each
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LargestWindow({0, 0, c.width, c.height}, {}, Aspect::kSquare),
+    EXPECT_EQ(LargestWindow({0, 0, c.width, c.height}, {}, Aspect::kSquare, Fill::kWholeFactors),
               (Rect{(c.width - 320 * c.want) / 2, (c.height - 200 * c.want) / 2, 320 * c.want,
                     200 * c.want}))
         << c.width << "x" << c.height;
@@ -35,25 +35,32 @@ TEST(ScalingTest, TheFirstWindowsOuterFrameFitsTheUsableArea) {
     Rect usable;
     Borders borders;
     Aspect aspect;
+    Fill fill;
     Rect want;
   };
+  const Fill largest = Fill::kLargest, whole = Fill::kWholeFactors;
   const Case cases[] = {
-      // No frame: 5x6 pixels where they fit, else the largest 4:3 window.
-      {{0, 0, 1600, 1200}, {}, Aspect::kFourThree, {0, 0, 1600, 1200}},
-      {{0, 0, 1920, 1080}, {}, Aspect::kFourThree, {240, 0, 1440, 1080}},
-      {{0, 0, 3840, 2160}, {}, Aspect::kFourThree, {1120, 480, 1600, 1200}},
+      // No frame: the largest 4:3 window, whole 5x6 pixels where they make it.
+      {{0, 0, 1600, 1200}, {}, Aspect::kFourThree, largest, {0, 0, 1600, 1200}},
+      {{0, 0, 1920, 1080}, {}, Aspect::kFourThree, largest, {240, 0, 1440, 1080}},
+      {{0, 0, 3840, 2160}, {}, Aspect::kFourThree, largest, {480, 0, 2880, 2160}},
+      // With whole factors only, 5x6 pixels where they fit, else the largest.
+      {{0, 0, 3840, 2160}, {}, Aspect::kFourThree, whole, {1120, 480, 1600, 1200}},
+      {{0, 0, 1920, 1080}, {}, Aspect::kFourThree, whole, {240, 0, 1440, 1080}},
       // With openbox's frame: 21 pixels less height.
-      {{0, 0, 1920, 1080}, openbox, Aspect::kFourThree, {254, 20, 1412, 1059}},
-      {{0, 0, 1600, 1200}, openbox, Aspect::kFourThree, {14, 20, 1572, 1179}},
-      {{0, 0, 1280, 720}, openbox, Aspect::kFourThree, {174, 20, 932, 699}},
-      {{0, 0, 1920, 1080}, openbox, Aspect::kSquare, {160, 49, 1600, 1000}},
+      {{0, 0, 1920, 1080}, openbox, Aspect::kFourThree, largest, {254, 20, 1412, 1059}},
+      {{0, 0, 1600, 1200}, openbox, Aspect::kFourThree, largest, {14, 20, 1572, 1179}},
+      {{0, 0, 1280, 720}, openbox, Aspect::kFourThree, largest, {174, 20, 932, 699}},
+      {{0, 0, 1920, 1080}, openbox, Aspect::kSquare, largest, {113, 20, 1694, 1059}},
+      {{0, 0, 1920, 1080}, openbox, Aspect::kSquare, whole, {160, 49, 1600, 1000}},
       // A panel at the top: the usable area starts lower.
-      {{0, 32, 1920, 1048}, {37, 0, 0, 0}, Aspect::kFourThree, {286, 69, 1348, 1011}},
+      {{0, 32, 1920, 1048}, {37, 0, 0, 0}, Aspect::kFourThree, largest, {286, 69, 1348, 1011}},
       // A screen too small for anything more: the smallest window.
-      {{0, 0, 320, 200}, openbox, Aspect::kFourThree, {0, -10, 320, 240}},
+      {{0, 0, 320, 200}, openbox, Aspect::kFourThree, largest, {0, -10, 320, 240}},
+      {{0, 0, 320, 200}, openbox, Aspect::kSquare, whole, {0, 10, 320, 200}},
   };
   for (const Case& c : cases) {
-    const Rect got = LargestWindow(c.usable, c.borders, c.aspect);
+    const Rect got = LargestWindow(c.usable, c.borders, c.aspect, c.fill);
     EXPECT_EQ(got, c.want) << c.usable.w << "x" << c.usable.h << " at " << c.usable.y;
     if (c.usable.w >= 640) {
       EXPECT_TRUE(FitsWithFrame(got, c.borders, c.usable)) << c.usable.w << "x" << c.usable.h;
