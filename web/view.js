@@ -137,9 +137,9 @@
 
   // What to press, by what the player used last.
   var kHints = {
-    keys: 'Waiting for a key: Enter goes on, the arrows choose.',
-    touch: 'Tap the picture to go on; the arrows choose.',
-    pad: 'Waiting: A goes on, the d-pad chooses.',
+    keys: 'The game waits for a key: Enter chooses, Space rides on.',
+    touch: 'Tap the picture to choose, Space to ride on.',
+    pad: 'The game waits: A chooses, X rides on.',
   };
   var waiting = false;
   var input = navigator.maxTouchPoints > 0 ? 'touch' : 'keys';

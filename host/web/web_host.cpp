@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "device/key_string.h"
 #include "device/retrace.h"
 #include "host/frame_scaler.h"
 #include "host/game_time.h"
@@ -54,7 +55,6 @@ constexpr host::Nanos kMaxLag = 100 * kMilli;
 // Ride frames further apart than this are not one ride's: a hide between
 // them is no reason to pause (at speed 1 a frame lasts four refreshes).
 constexpr host::Nanos kRideFrameGap = retrace::RefreshStart(10);
-const std::string kPause = " ";
 // How often the saved files are looked at: a look costs a few file system
 // calls, and a waiting menu waits 70 times a second.
 constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
@@ -170,7 +170,7 @@ void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
 void WebHost::RideFrameDrawn() {
   const int hides = zwerk_times_hidden();
   if (hides != hidesAtRideFrame_ && game_ - lastRideFrame_ <= kRideFrameGap)
-    keys_.push_back(host::KeyEvent{kPause});
+    keys_.push_back(host::KeyEvent{keys::kSpace});  // the pause
   hidesAtRideFrame_ = hides;
   lastRideFrame_ = game_;
 }

@@ -175,7 +175,7 @@ test('a game controller: the d-pad moves in the menu and repeats held, the stick
     await page.waitForTimeout(500);
   };
   for (let i = 0; i < 4; ++i) await press(0);  // A, to the main menu
-  assert.match(await page.locator('#hint').textContent(), /A goes on/, 'the hint names the pad');
+  assert.match(await page.locator('#hint').textContent(), /A chooses/, 'the hint names the pad');
 
   const script = new KeyScript();
   passIntro(script);
@@ -228,11 +228,12 @@ describe('a hidden page does not play', { concurrency: true }, () => {
     const start = Date.now();
     await page.waitForTimeout(ride.last + 1600);
     assert.equal(await page.evaluate(() => document.body.dataset.keyWait), 'no', 'riding');
+    // The game's time is never ahead of the wall clock's.
+    assert.ok(Date.now() - start < 8000, 'hidden before the ride could end');
     await setHidden(page, true);
     await page.waitForTimeout(2500);
     await setHidden(page, false);
     await page.waitForTimeout(1000);
-    assert.ok(Date.now() - start < 8700, 'hidden while the ride was on');
     assert.equal(await page.evaluate(() => document.body.dataset.keyWait), 'yes', 'the pause waits for a key');
 
     assert.equal(await ended(page, stopAt + 30000), 3);
