@@ -61,6 +61,11 @@ constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
 
 host::Nanos PerformanceNow() { return std::llround(zwerk_now() * 1e6); }
 double ToMs(host::Nanos wall) { return static_cast<double>(wall) / 1e6; }
+// A pad's or a button's number from the page; -1, which names none, for
+// anything else.
+int WholeNumber(double v) {
+  return std::isfinite(v) && v >= 0 && v < 1e6 ? static_cast<int>(v) : -1;
+}
 
 }  // namespace
 
@@ -194,8 +199,8 @@ void WebHost::TakeEvents() {
   char code[64], key[64];
   double numbers[3];
   for (int event; (event = zwerk_next_event(code, sizeof code, key, sizeof key, numbers)) >= 0;) {
-    const auto pad = static_cast<host::PadKeys::PadId>(numbers[0]);
-    const int index = static_cast<int>(numbers[1]);
+    const auto pad = static_cast<host::PadKeys::PadId>(WholeNumber(numbers[0]));
+    const int index = WholeNumber(numbers[1]);
     switch (event & kEventKind) {
       case kEventKeyDown: {
         const web::BrowserKeyDown down{code,
