@@ -33,6 +33,8 @@ mergeInto(LibraryManager.library, {
       if (hidden && Zwerk.hiddenAt === null) {
         Zwerk.hiddenAt = performance.now();
         ++Zwerk.hides;
+        // A wait for a key keeps what the game wrote before the page may close.
+        if (Zwerk.waker) Zwerk.waker();
       } else if (!hidden && Zwerk.hiddenAt !== null) {
         Zwerk.hiddenMs += performance.now() - Zwerk.hiddenAt;
         Zwerk.hiddenAt = null;

@@ -98,6 +98,12 @@ void WebHost::KeepSaves(web::SaveMirror* saves) {
 
 void WebHost::Persist(bool now) {
   if (!saves_) return;
+  // A hidden page may be closed before its clock moves again: what the game
+  // wrote is kept now.
+  if (const int hides = zwerk_times_hidden(); hides != hidesAtSaveLook_) {
+    hidesAtSaveLook_ = hides;
+    now = true;
+  }
   const Nanos wall = Wall();
   if (!now && wall - lastSaveLook_ < kSaveLookInterval) return;
   lastSaveLook_ = wall;
@@ -139,6 +145,7 @@ void WebHost::WaitForInput(Nanos deadline) {
   while (!key && Wall() < until) {
     // A held direction's next repeat wakes the wait too.
     zwerk_wait_for_event(ToMs(epoch_ + std::min(until, pads_.nextRepeat().value_or(until))));
+    Persist();  // the page hiding wakes the wait for this
     TakeEvents();
     key = PlayerKeyWaiting();
   }

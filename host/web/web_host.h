@@ -97,8 +97,9 @@ class WebHost : public host::Host {
   Nanos lastRideFrame_ = std::numeric_limits<Nanos>::min() / 2;
   host::KeyPlayback playback_;
   web::SaveMirror* saves_ = nullptr;
-  Nanos lastSaveLook_ = 0;  // on the wall clock
-  Nanos lastTaken_ = 0;     // the moment of the last key the game took
+  Nanos lastSaveLook_ = 0;   // on the wall clock
+  int hidesAtSaveLook_ = 0;  // the page's count of times it was hidden, then
+  Nanos lastTaken_ = 0;      // the moment of the last key the game took
 
   const Frame* latest_ = nullptr;
   std::int64_t lastLook_ = std::numeric_limits<std::int64_t>::min();

@@ -164,10 +164,11 @@ function fakePad() {
 }
 
 test('a game controller: the d-pad moves in the menu and repeats held, the stick too, A chooses', async (t) => {
-  const { dir, url, page } = await servedPage(t);
+  const { dir, url, page } = await servedPage(t, [], kPhone);
   await page.addInitScript(fakePad);
   await page.goto(url);
   await running(page);
+  assert.equal(await page.locator('#touch-act').isVisible(), true, 'a touch screen shows its buttons');
   const press = async (button) => {
     await page.evaluate((b) => window.pad.set(b, true), button);
     await page.waitForTimeout(100);
@@ -176,6 +177,7 @@ test('a game controller: the d-pad moves in the menu and repeats held, the stick
   };
   for (let i = 0; i < 4; ++i) await press(0);  // A, to the main menu
   assert.match(await page.locator('#hint').textContent(), /A chooses/, 'the hint names the pad');
+  assert.equal(await page.locator('#touch-act').isVisible(), false, 'until the pad is used');
 
   const script = new KeyScript();
   passIntro(script);
@@ -241,6 +243,24 @@ describe('a hidden page does not play', { concurrency: true }, () => {
     assert.deepEqual(names(parseScript(text)), [...names(ride), 'Space'], 'the pause pressed once');
     const replay = await assertReplaysExactly(page, dir, text, stopAt);
     assert.match(replay.run(stopAt, ['--final-text']).out, /PAUSED/, 'the pause panel on show');
+  });
+
+  test('a page hidden right after the game saved keeps the save, its clock stopped or not', async (t) => {
+    const { dir, site, url, page } = await servedPage(t);
+    const script = new KeyScript();
+    passIntro(script);
+    fs.writeFileSync(path.join(site, 'keys', 'intro.keys'), script.text());
+    await page.goto(`${url}?play=keys/intro.keys`);
+    await running(page);
+    await page.waitForTimeout(script.last + 800);  // the main menu, the script played
+    await page.keyboard.press('Shift+KeyY');  // the unlock: the game writes its file at once
+    await setHidden(page, true);
+    await page.waitForTimeout(1000);
+    const replay = new Replay(dir);
+    replay.keys = script;
+    replay.keys.after(500, 'Y');
+    replay.run(replay.keys.last + 500);
+    assert.deepEqual(await keptFile(page, 'state._dt'), replay.file('state._dt'), 'in IndexedDB while hidden');
   });
 
   test('hidden in the story its clock stops, and it goes on from there when shown', async (t) => {
