@@ -67,7 +67,9 @@ describe('a phone', () => {
     await running(page);
 
     // The controls sit outside the picture and nothing scrolls, upright and on its side.
-    for (const size of [{ width: 375, height: 667 }, { width: 667, height: 375 }]) {
+    const kScreens = [{ width: 375, height: 667 }, { width: 667, height: 375 }, { width: 320, height: 568 },
+                      { width: 568, height: 320 }];
+    for (const size of kScreens) {
       await page.setViewportSize(size);
       await page.waitForTimeout(200);
       const canvas = await rect(page, '#canvas');
