@@ -7,6 +7,7 @@
   'use strict';
   var canvas = document.getElementById('canvas');
   var screen = document.getElementById('screen');
+  var view = document.getElementById('view');
   var play = document.getElementById('play');
   var hint = document.getElementById('hint');
   var escNote = document.getElementById('esc-note');
@@ -48,14 +49,26 @@
     return best;
   }
 
-  // Sizes and centres the canvas in its box, on whole device pixels.
+  // The height of the lines under the picture.
+  function linesUnder() {
+    var total = 0;
+    [hint, escNote].forEach(function(e) {
+      if (e.hidden) return;
+      var style = getComputedStyle(e);
+      total += e.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+    });
+    return total;
+  }
+
+  // Sizes and centres the canvas in the room its area leaves above the lines
+  // under it, on whole device pixels; the lines follow the picture.
   function layout() {
     play.classList.toggle('wide', window.innerWidth > window.innerHeight);
     var dpr = window.devicePixelRatio || 1;
-    // The box in whole device pixels, inside the one layout gives.
-    var box = screen.getBoundingClientRect();
+    // The room in whole device pixels, inside the one layout gives.
+    var box = view.getBoundingClientRect();
     var x0 = Math.ceil(box.left * dpr), y0 = Math.ceil(box.top * dpr);
-    var W = Math.floor(box.right * dpr) - x0, H = Math.floor(box.bottom * dpr) - y0;
+    var W = Math.floor(box.right * dpr) - x0, H = Math.floor((box.bottom - linesUnder()) * dpr) - y0;
     var w, h;
     if (settings.scale === 'whole') {
       var f = wholeFactors(W, H);
@@ -73,10 +86,11 @@
       h = Math.max(h, kHeight);
     }
     // The corner on a device pixel, so that no pixel of the picture straddles
-    // two. Fullscreen centres it; on the page it keeps to the top, by the line
-    // under it.
+    // two. Fullscreen centres it; on the page it keeps to the top.
+    var spare = document.fullscreenElement ? Math.floor(Math.max(0, H - h) / 2) : 0;
     var left = (x0 + Math.floor(Math.max(0, W - w) / 2)) / dpr - box.left;
-    var top = (y0 + (document.fullscreenElement ? Math.floor(Math.max(0, H - h) / 2) : 0)) / dpr - box.top;
+    var top = (y0 + spare) / dpr - box.top;
+    screen.style.height = top + (h + spare) / dpr + 'px';
     canvas.style.width = w / dpr + 'px';
     canvas.style.height = h / dpr + 'px';
     canvas.style.left = left + 'px';
@@ -124,6 +138,7 @@
       document.body.dataset.escLocked = 'yes';
     }, function() {
       if (document.fullscreenElement) escNote.hidden = false;
+      layout();
     });
   });
   document.addEventListener('fullscreenchange', function() {
@@ -144,8 +159,11 @@
   var waiting = false;
   var input = navigator.maxTouchPoints > 0 ? 'touch' : 'keys';
   function showHint() {
-    hint.textContent = waiting ? kHints[input] : '';
+    var text = waiting ? kHints[input] : '';
     document.body.dataset.keyWait = waiting ? 'yes' : 'no';
+    if (hint.textContent === text) return;
+    hint.textContent = text;
+    layout();  // a longer line may take more room
   }
   window.addEventListener('keydown', function() {
     if (input !== 'keys') {
