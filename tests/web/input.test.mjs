@@ -49,8 +49,12 @@ async function assertReplaysExactly(page, dir, text, stopAtMs) {
   replay.keys = parseScript(text);
   assert.match(text, new RegExp(`--until ${stopAtMs}\\b`), 'the script says how far to play it');
   assert.equal(differingPixels(await canvasRgb(page), replay.frame(stopAtMs)), 0, 'pixels that differ');
-  for (const name of ['state._dt', 'hs._dt'])
-    assert.deepEqual(await keptFile(page, name) || replay.file(name), replay.file(name), name);
+  for (const name of ['state._dt', 'hs._dt']) {
+    // The page keeps only what the game wrote; what it did not write stays as installed.
+    const kept = await keptFile(page, name);
+    const installed = fs.readFileSync(path.join(replay.base, name));
+    assert.deepEqual(replay.file(name), kept || installed, name);
+  }
   return replay;
 }
 
