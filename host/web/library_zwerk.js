@@ -64,8 +64,11 @@ mergeInto(LibraryManager.library, {
         if (left <= 0) {
           stop();
           callUserCallback(done);
-        } else {
+        } else if (Zwerk.hiddenAt === null) {
           timer = setTimeout(check, Math.ceil(left));
+        } else {
+          // The clock stands still until the page is shown, which checks again.
+          timer = null;
         }
       };
       Zwerk.pending.push(check);
