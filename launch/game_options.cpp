@@ -122,8 +122,8 @@ Options:
   --aspect square   show square pixels
   --scaling fill    fill a large window or the screen with the largest picture
                     of its shape, sharp-scaled (the default)
-  --scaling whole   enlarge by whole factors only (5x6 pixels for 4:3), black
-                    around
+  --scaling whole   enlarge by whole factors only, black around (4:3 needs
+                    1600x1200 for whole 5x6 pixels; below that it is sharp)
   --trace FILE      write a JSON Lines record of every frame of the run to FILE,
                     with the window's clock (wallUs) and frames shown (shown)
   --play FILE       play the key script FILE (zwerk-replay's format) at its
