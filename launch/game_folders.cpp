@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/terminal_text.h"
 
 namespace zwerk::launch {
 
@@ -103,6 +104,37 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
   return MoveIntoPlaceUnlessTaken(temp, target);
 }
 
+// Why a path given from outside cannot be looked at, in a few words.
+std::string Why(const std::error_code& ec) {
+  if (ec.value() == ELOOP) return "a loop of symbolic links";
+  if (ec.value() == ENAMETOOLONG) return "name too long";
+  return std::strerror(ec.value());
+}
+
+// The art folder given by --data (`option`) or $ZWERK_DATA_DIR (`variable`).
+fs::path GivenArtFolder(const fs::path& path, bool option) {
+  const std::string what =
+      (option ? "--data " : "ZWERK_DATA_DIR=") + ForTerminal(path.string()) + ": ";
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR) throw UsageError(what + Why(ec));
+  // A variable naming a missing folder is left to the first file read, which
+  // names it on the fatal-error screen.
+  if (option && status.type() == fs::file_type::not_found)
+    throw UsageError(what + "no such folder");
+  if (option && status.type() != fs::file_type::directory) throw UsageError(what + "not a folder");
+  return path;
+}
+
+fs::path Absolute(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec)
+    throw UsageError("the current folder cannot be found for " + ForTerminal(path.string()) +
+                     ": " + Why(ec));
+  return absolute.lexically_normal();
+}
+
 }  // namespace
 
 Surroundings Surroundings::OfThisProcess() {
@@ -119,16 +151,23 @@ Surroundings Surroundings::OfThisProcess() {
 
 GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around) {
   fs::path art;
+  std::optional<FolderProblem> artProblem;
   if (options.dataDir) {
-    if (!fs::is_directory(*options.dataDir))
-      throw UsageError("--data " + options.dataDir->string() + ": no such folder");
-    art = *options.dataDir;
+    art = GivenArtFolder(*options.dataDir, /*option=*/true);
   } else if (around.dataDirVariable && !around.dataDirVariable->empty()) {
-    art = *around.dataDirVariable;
+    art = GivenArtFolder(*around.dataDirVariable, /*option=*/false);
   } else {
     const fs::path bin = around.executable.parent_path();
     const fs::path installed = (bin / ZWERK_SHARE_FROM_BIN).lexically_normal();
-    art = fs::is_directory(installed) ? installed : bin / "data";
+    std::error_code ec;
+    const bool isFolder = fs::is_directory(installed, ec);
+    if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR) {
+      // There, but not for this player: that is the install to name.
+      art = installed;
+      artProblem = Problem(ec.value(), installed);
+    } else {
+      art = isFolder ? installed : bin / "data";
+    }
   }
 
   fs::path save;
@@ -142,12 +181,12 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
   } else {
     throw UsageError("no folder for the saved files (HOME is not set): give one with --save-dir");
   }
-  save = fs::absolute(save).lexically_normal();
+  save = Absolute(save);
   const fs::path screenshots =
       around.xdgPicturesDir && fs::path(*around.xdgPicturesDir).is_absolute()
           ? fs::path(*around.xdgPicturesDir) / "zwerk-day"
           : save / "screenshots";
-  return {fs::absolute(art).lexically_normal(), save, screenshots.lexically_normal()};
+  return {Absolute(art), save, screenshots.lexically_normal(), artProblem};
 }
 
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {

@@ -19,23 +19,27 @@ struct Surroundings {
   static Surroundings OfThisProcess();
 };
 
+// Why a folder cannot serve, for the fatal-error procedure.
+struct FolderProblem {
+  std::string cause;  // "Permission denied", "File not found", ...
+  std::string place;  // the folder, or the missing fresh copy
+};
+
 struct GameFolders {
   std::filesystem::path art, save;  // absolute
   // Screenshots: $XDG_PICTURES_DIR/zwerk-day, else screenshots/ in the save folder.
   std::filesystem::path screenshots;
+  // An installed art folder the player may not look into: the game shows it
+  // on the fatal-error screen.
+  std::optional<FolderProblem> artProblem;
 };
 
 // The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside
 // the executable's bin folder, else data/ beside the executable. The save
 // folder: --save-dir, $XDG_DATA_HOME/zwerk-day, ~/.local/share/zwerk-day.
-// Throws UsageError when --data names no folder or no save folder can be named.
+// Throws UsageError when --data names no folder, --data or $ZWERK_DATA_DIR
+// cannot be looked at, or no save folder can be named.
 GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
-
-// Why the save folder cannot serve, for the fatal-error procedure.
-struct FolderProblem {
-  std::string cause;  // "Permission denied", "File not found", ...
-  std::string place;  // the folder, or the missing fresh copy
-};
 
 // Creates the save folder if needed and gives it every saved file it lacks,
 // copied from the fresh one in the art folder (written beside it and moved

@@ -4,9 +4,14 @@
 #include <functional>
 #include <string_view>
 
+#include "device/terminal_text.h"
+
 namespace zwerk::launch {
 
 namespace {
+
+// Keeps an error message on one line whatever the argument holds.
+std::string Printable(std::string_view text) { return ForTerminal(text, 80); }
 
 // One row per option: a new option is one more row and one more help line.
 struct OptionRule {
@@ -27,14 +32,14 @@ int Scale(const std::string& value) {
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
       scale > WindowOptions::kMaxScale)
     throw UsageError("--scale wants a whole number from 1 to " +
-                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + value + "\"");
+                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + Printable(value) + "\"");
   return scale;
 }
 
 PixelAspect Aspect(const std::string& value) {
   if (value == "4:3") return PixelAspect::kFourThree;
   if (value == "square") return PixelAspect::kSquare;
-  throw UsageError("--aspect wants 4:3 or square, not \"" + value + "\"");
+  throw UsageError("--aspect wants 4:3 or square, not \"" + Printable(value) + "\"");
 }
 
 const OptionRule kRules[] = {
@@ -63,13 +68,6 @@ const OptionRule kRules[] = {
     {"--scale", true, [](GameOptions& o, const std::string& v) { o.window.scale = Scale(v); }},
     {"--aspect", true, [](GameOptions& o, const std::string& v) { o.window.aspect = Aspect(v); }},
 };
-
-// Keeps an error message on one line whatever the argument holds.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  return out;
-}
 
 }  // namespace
 

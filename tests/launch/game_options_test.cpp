@@ -88,6 +88,10 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--aspect", "SQUARE"}, "\"SQUARE\""},
       {{"--window", "--Scale", "2"}, "unknown option --Scale"},
       {{"--bad\nline"}, "unknown option --bad?line"},
+      {{"--scale", "2\x1b[31m"}, "not \"2?[31m\""},
+      {{"--aspect", "4:3\nsquare"}, "not \"4:3?square\""},
+      {{"--aspect=\x1b]0;title\x07"}, "not \"?]0;title?\""},
+      {{"--scale", std::string(5000, '9')}, "..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

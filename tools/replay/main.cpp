@@ -76,7 +76,7 @@ int Run(const Options& options) {
     });
   }
 
-  const launch::GameFolders folders{options.dataDir, options.saveDir.value_or(options.dataDir), {}};
+  const launch::GameFolders folders{options.dataDir, options.saveDir.value_or(options.dataDir), {}, {}};
   Device device(host, folders.art, folders.save);
   int status = 0;
   try {
