@@ -7,12 +7,14 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "device/file_io.h"
+#include "device/file_lock.h"
 #include "device/frame.h"
 #include "device/sprite_slot.h"
 #include "host/host.h"
@@ -64,6 +66,14 @@ class Device {
   // Replaces the file whole (file_io::ReplaceFile), so a write cut short
   // never leaves a damaged file.
   void WriteIntegers(std::string_view name, std::span<const std::int16_t> values);
+  // The file's integers when another program changed it since this device
+  // last read or wrote it; nothing when it is as we left it, or cannot be read
+  // (a save then writes what it has, as before).
+  std::optional<std::vector<std::int16_t>> ReadIntegersIfChanged(std::string_view name,
+                                                                 std::size_t count);
+  // Held around a save's read, merge and write, against other games on the
+  // same save folder.
+  [[nodiscard]] file_io::FileLock LockSaveFolder() const { return file_io::FileLock(saveDir_); }
 
   // --- Ending ---
   [[noreturn]] void Fatal(std::string_view message, std::string_view place);
@@ -108,6 +118,8 @@ class Device {
     std::vector<std::uint8_t> bytes;
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;
+  // The version of each integer file this device last read or wrote.
+  std::map<std::string, file_io::FileStamp, std::less<>> integerFileStamps_;
   const CachedFile& ReadImageFile(std::string_view name);
 };
 
