@@ -127,17 +127,46 @@ Cause FollowLinks(const fs::path& path, fs::path& target) {
   return CauseOf(ELOOP);
 }
 
-// Created exclusively under a name no one can have planted a link at.
-int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t mode, fs::path& temp) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
-    temp = folder / ("." + name.string() + "." + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++) + "-" + std::to_string(salt) + ".new");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// A temporary file's name: the saved file's, the writer's pid, a count and a salt.
+std::string TemporaryName(const fs::path& name, unsigned count, long long salt) {
+  return "." + name.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(count) +
+         "-" + std::to_string(salt) + ".new";
+}
+
+// The pid in a temporary name of `name`'s, or 0 for any other name.
+pid_t WriterOf(std::string_view file, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (!file.starts_with(prefix) || !file.ends_with(".new")) return 0;
+  file = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+  int parts = 0;
+  bool digits = false;
+  long long pid = 0;
+  for (const char c : file) {
+    if (c == '-' && digits) {
+      ++parts, digits = false;
+    } else if (c >= '0' && c <= '9') {
+      if (parts == 0 && (pid = pid * 10 + (c - '0')) > 0x7FFFFFFF) return 0;
+      digits = true;
+    } else {
+      return 0;
+    }
   }
-  return -1;
+  return parts == 2 && digits ? static_cast<pid_t>(pid) : 0;
+}
+
+// Temporary files of `name` left by saves that were killed mid-write: those
+// whose writer no longer runs. A writer of another machine on a shared folder
+// may look gone; its save is then lost as a killed one's would be, never the
+// saved file itself.
+void RemoveStaleTemporaries(const fs::path& folder, const fs::path& name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t writer = WriterOf(it->path().filename().native(), name.string());
+    if (writer <= 0 || writer == ::getpid()) continue;
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
+  }
 }
 
 // The old way, for a file the player may write in a folder the player may not
@@ -168,6 +197,17 @@ void IgnoreFileSizeSignal() {
 }
 
 }  // namespace
+
+int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t mode, fs::path& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
+    temp = folder / TemporaryName(name, counter++, salt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 Cause StampOf(const fs::path& path, FileStamp& stamp) {
   struct stat st {};
@@ -224,6 +264,7 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
   }
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(folder, target.filename());
   fs::path temp;
   Descriptor fd(
       CreateTemporary(folder, target.filename(), exists ? st.st_mode & 07777 : 0644, temp));

@@ -40,6 +40,13 @@ Cause ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
 // one whole. A writable file in a folder that is not is written in place.
 Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Creates a fresh file for writing `name`'s new bytes in `folder`, under a
+// name no one can have planted a link at, which tells its writer's pid so a
+// later save can remove it should this one be killed. Returns the descriptor
+// (or -1 with errno) and the file's path in `temp`.
+int CreateTemporary(const std::filesystem::path& folder, const std::filesystem::path& name,
+                    mode_t mode, std::filesystem::path& temp);
+
 // The system calls behind the services, which a test may replace to make a
 // disk fail or a write stop half way. Every call goes through here.
 struct Calls {

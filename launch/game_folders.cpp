@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/file_io.h"
 #include "device/terminal_text.h"
 
 namespace zwerk::launch {
@@ -85,8 +86,8 @@ int MoveIntoPlaceUnlessTaken(const fs::path& temp, const fs::path& target) {
 // Writes `bytes` to a new file beside `target`, flushes it and moves it into
 // place, as the game writes its saves; returns 0 or the error.
 int CreateSavedFile(const fs::path& target, const std::string& bytes) {
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
-  const int fd = ::mkstemp(temp.data());
+  fs::path temp;
+  const int fd = file_io::CreateTemporary(target.parent_path(), target.filename(), 0600, temp);
   if (fd < 0) return errno;
   int err = 0;
   std::size_t done = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -344,6 +345,45 @@ TEST_F(SavedFileTest, ALinkedSavedFileWritesTheFileItNames) {
     for (const auto& link : c.links) fs::remove(link.first);
     fs::remove(c.target);
   }
+}
+
+}  // namespace
+}  // namespace zwerk
+
+namespace zwerk {
+namespace {
+
+// A pid no process has now: a child's, once it has ended.
+pid_t EndedPid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+// Saves killed mid-write leave their temporary files; the next save of that
+// file removes those whose writer is gone, and nothing else.
+TEST(StaleTemporaries, TheNextSaveRemovesThoseWhoseWriterIsGone) {
+  test::TempDir dir;
+  dir.Write("hs._dt", " 0 0 0 0 0\r\n");
+  const std::string dead = std::to_string(EndedPid()), alive = std::to_string(::getpid());
+  const std::string stale[] = {".hs._dt." + dead + "-0-123.new", ".hs._dt." + dead + "-7-9.new"};
+  const std::string kept[] = {
+      ".hs._dt." + alive + "-0-5.new",      // a save going on now
+      ".state._dt." + dead + "-0-1.new",    // another file's: its own next save
+      ".hs._dt.notes", ".hs._dt.x-0-1.new", "hs._dt.12-0-1.new", ".hs._dt.." + dead + "-0-1.new",
+  };
+  for (const std::string& name : stale) dir.Write(name, "half a save");
+  for (const std::string& name : kept) dir.Write(name, "someone's");
+  HeadlessHost host;
+  Device device(host, dir.path());
+  const std::int16_t scores[] = {1, 2, 3, 4, 5};
+  device.WriteIntegers("hs._dt", scores);
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert("hs._dt");
+  EXPECT_EQ(Names(dir.path()), expected);
+  EXPECT_EQ(dir.Read("hs._dt"), FormatIntegerLine(scores));
 }
 
 }  // namespace
