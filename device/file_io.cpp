@@ -169,14 +169,6 @@ void RemoveStaleTemporaries(const fs::path& folder, const fs::path& name) {
   }
 }
 
-// The old way, for a file the player may write in a folder the player may not
-// (a shared high-score file): emptied, written and flushed where it is.
-Cause WriteInPlace(const fs::path& target, std::string_view bytes) {
-  Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return CauseOf(errno);
-  return WriteFlushClose(fd, bytes);
-}
-
 // Makes the new name itself survive a power cut.
 Cause FlushFolder(const fs::path& folder) {
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -268,11 +260,9 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
   fs::path temp;
   Descriptor fd(
       CreateTemporary(folder, target.filename(), exists ? st.st_mode & 07777 : 0644, temp));
-  if (fd.get() < 0) {
-    const int err = errno;
-    if (exists && (err == EACCES || err == EPERM)) return WriteInPlace(target, bytes);
-    return CauseOf(err);
-  }
+  // Never written in place, where a crash would leave half a file: a folder
+  // that takes no new file refuses the save.
+  if (fd.get() < 0) return CauseOf(errno);
   if (exists) {
     // The new file takes the old one's owner and mode where we may give them.
     if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&

@@ -34,10 +34,10 @@ Cause StampOf(const std::filesystem::path& path, FileStamp& stamp);
 Cause ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
                     std::vector<std::uint8_t>& bytes, FileStamp* stamp = nullptr);
 
-// Replaces the file with `bytes`. Where its folder allows, a fresh file is
+// Replaces the file with `bytes`. A fresh file is
 // written beside it (beside the target of a symbolic link), flushed and moved
 // over it, and the folder flushed, so a crash leaves the old file or the new
-// one whole. A writable file in a folder that is not is written in place.
+// one whole. A folder that takes no new file refuses the save.
 Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Creates a fresh file for writing `name`'s new bytes in `folder`, under a

@@ -190,6 +190,25 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
   return {Absolute(art), save, screenshots.lexically_normal(), artProblem};
 }
 
+std::optional<FolderProblem> CheckSaveFolder(const fs::path& save) {
+  if (::access(save.c_str(), W_OK | X_OK) != 0) return Problem(errno, save);
+  for (const std::string_view name : Device::kSavedFiles) {
+    // A saved file that is a link is replaced where it points.
+    std::error_code ec;
+    const fs::path target = fs::canonical(save / name, ec);
+    if (ec) continue;  // missing: made at its first save
+    const fs::path folder = target.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Problem(errno, folder);
+    struct stat file {}, inFolder {};
+    if (::stat(target.c_str(), &file) != 0 || ::stat(folder.c_str(), &inFolder) != 0) continue;
+    const uid_t me = ::geteuid();
+    if ((inFolder.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && inFolder.st_uid != me)
+      return FolderProblem{"Permission denied (another user's file in a shared folder)",
+                           target.string()};
+  }
+  return std::nullopt;
+}
+
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
   std::error_code ec;
   fs::create_directories(folders.save, ec);
@@ -212,7 +231,7 @@ std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
     ::fsync(fd);
     ::close(fd);
   }
-  return std::nullopt;
+  return CheckSaveFolder(folders.save);
 }
 
 }  // namespace zwerk::launch

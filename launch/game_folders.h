@@ -41,9 +41,15 @@ struct GameFolders {
 // cannot be looked at, or no save folder can be named.
 GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
 
+// Why saves could not be made in `save`: a folder the player may not write
+// (saves are always written beside the file and moved over it, never in
+// place), or a saved file of another user in a shared sticky folder, which no
+// move may replace. Checked at the start, so no ride is lost to it.
+std::optional<FolderProblem> CheckSaveFolder(const std::filesystem::path& save);
+
 // Creates the save folder if needed and gives it every saved file it lacks,
 // copied from the fresh one in the art folder (written beside it and moved
-// into place, never over an existing file).
+// into place, never over an existing file), then checks it (CheckSaveFolder).
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders);
 
 }  // namespace zwerk::launch

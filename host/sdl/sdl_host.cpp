@@ -15,6 +15,7 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
+#include "host/close_request.h"
 #include "host/game_time.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
@@ -36,9 +37,6 @@ constexpr host::Nanos kFreshEvents = kMilli;
 // ...and Present only when nothing else has for this long, which still keeps
 // the window answering.
 constexpr host::Nanos kPumpInterval = 30 * kMilli;
-// What closing the window gives the game: F10, which no screen acts on, so
-// it only ends the wait the game is in.
-const std::string kCloseKey = keys::Extended(68);
 // A machine that falls this far behind the game (a stalled system, a window
 // being dragged) lets the game's time go on from where it is rather than
 // racing to catch up.
@@ -93,7 +91,7 @@ struct SdlHost::Impl {
     if (pads.Handle(event, sdl::WallNow(), keys)) return;
     switch (event.type) {
       case SDL_QUIT:
-        closing = true;
+        close.Ask();
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
@@ -191,7 +189,7 @@ struct SdlHost::Impl {
   // from `playback` instead.
   bool PlayerKeyWaiting() {
     playback.DropPlayerKeys(keys);
-    return !keys.empty() || (closing && !closeKeyTaken);
+    return !keys.empty() || close.KeyDue();
   }
 
   // Sleeps on the display server's connection until a key or the deadline;
@@ -251,8 +249,7 @@ struct SdlHost::Impl {
   std::int64_t shown = 0;
   // The window was asked to close: its key is on its way to the game, and
   // the next poll after the game took it ends the program.
-  bool closing = false;
-  bool closeKeyTaken = false;
+  host::CloseRequest close;
   // The game's time of the last look for keys, and of the wait a key ended
   // since, which is the moment the keys that came are taken at.
   host::Nanos lastKeyLook = -1;
@@ -317,10 +314,7 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   }
   m.wakeStamp.reset();
   m.lastKeyLook = m.game;
-  if (m.closing && !m.closeKeyTaken) {
-    out.push_back(host::KeyEvent{kCloseKey});
-    m.closeKeyTaken = true;
-  }
+  m.close.HandKey(out);
   std::vector<host::KeyEvent> played;
   m.playback.TakeDue(m.game, played);
   for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.game, std::move(key)}, out);
@@ -343,9 +337,11 @@ void SdlHost::Present(const Frame& frame) {
 }
 
 void SdlHost::KeyboardPolled() {
-  if (impl_->closeKeyTaken) throw host::ProgramExit{0};
+  impl_->close.AtPoll();
   impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
 }
+
+bool SdlHost::Closing() const { return impl_->close.handed(); }
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 

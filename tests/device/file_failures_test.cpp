@@ -295,8 +295,9 @@ TEST_F(SavedFileTest, AnotherUsersFileIsRefusedInThePlayersFolder) {
 }
 
 // A shared high-score file in an installed game's folder: the player may write
-// the file but not the folder, so it is written in place as the old game did.
-TEST_F(SavedFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+// the file but not the folder. It is never written in place, where a crash
+// would leave half a file: the save is refused and the file kept whole.
+TEST_F(SavedFileTest, AWritableFileInAFolderThatIsNotIsRefusedAndKeptWhole) {
   WriteFile(game() / "hs._dt", oldScores);
   test::GiveToPlayer(game() / "hs._dt");
   if (!test::RunningAsRoot()) ::chmod(game().c_str(), 0555);
@@ -305,11 +306,12 @@ TEST_F(SavedFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
   const test::ChildResult child = SaveScoresAsPlayer();
   ::chmod(game().c_str(), 0755);
   ASSERT_TRUE(child.exited);
-  EXPECT_EQ(child.output.substr(0, 3), "-1 ") << child.output;
-  EXPECT_EQ(Read(game() / "hs._dt"), newScores);
+  EXPECT_EQ(child.output.substr(0, 4), "255 ") << child.output;
+  EXPECT_NE(child.output.find("Permission denied"), std::string::npos) << child.output;
+  EXPECT_EQ(Read(game() / "hs._dt"), oldScores);
   struct stat after {};
   ::stat((game() / "hs._dt").c_str(), &after);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written where it is";
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, untouched";
   EXPECT_EQ(Names(game()), std::set<std::string>{"hs._dt"});
 }
 

@@ -315,5 +315,50 @@ TEST(GameFolders, AnInstallWhoseArtCannotBeEnteredIsAProblemNamingTheFolder) {
   EXPECT_EQ(result.output, "Permission denied|" + installed.share().string());
 }
 
+// Both programs check the save folder at their start: a folder the player may
+// not write, or another user's saved file in a shared sticky folder (which no
+// move may replace), is named before any ride can be lost to it.
+TEST(SaveFolder, AFolderNoSaveCouldBeMadeInIsNamedAtTheStart) {
+  if (!test::RunningAsRoot()) GTEST_SKIP() << "needs root to make files of another user";
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    bool playersFile;
+    const char* cause;  // empty: no problem
+    bool namesFile;
+  } cases[] = {
+      {"a folder the player may not write", 0755, true, "Permission denied", false},
+      {"another user's file in a sticky folder", 01777, false,
+       "Permission denied (another user's file in a shared folder)", true},
+      {"the player's own file in a sticky folder", 01777, true, "", false},
+      {"another user's file in the player's folder, written by all", 0777, false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const fs::path save = dir.path() / "shared";
+    fs::create_directory(save);
+    dir.Write("shared/state._dt", " 0             0 \r\n");
+    dir.Write("shared/hs._dt", " 0 0 0 0 0\r\n");
+    for (const char* name : {"shared/state._dt", "shared/hs._dt"}) {
+      ::chmod((dir.path() / name).c_str(), 0666);
+      if (c.playersFile) test::GiveToPlayer(dir.path() / name);
+    }
+    ::chmod(save.c_str(), c.folderMode);
+    const test::ChildResult result = test::InChild([&] {
+      test::BecomeThePlayer();
+      const std::optional<FolderProblem> problem = CheckSaveFolder(save);
+      return problem ? problem->cause + "|" + problem->place : std::string("none");
+    });
+    ASSERT_TRUE(result.exited);
+    if (*c.cause == '\0') {
+      EXPECT_EQ(result.output, "none");
+    } else {
+      EXPECT_EQ(result.output, std::string(c.cause) + "|" +
+                                   (c.namesFile ? (save / "state._dt").string() : save.string()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zwerk::launch

@@ -50,6 +50,7 @@ int Run(const Options& options) {
     throw UsageError("no data folder " + options.dataDir.string());
   HeadlessHost host(ReadKeys(options));
   host.StopAt(Ms(options.untilMs));
+  if (options.closeAtMs) host.CloseAt(Ms(*options.closeAtMs));
 
   std::ofstream traceFile;
   std::unique_ptr<recording::TraceWriter> trace;
@@ -80,9 +81,10 @@ int Run(const Options& options) {
   Device device(host, folders.art, folders.save);
   int status = 0;
   try {
-    if (options.saveDir)
-      if (const auto problem = launch::PrepareSaveFolder(folders))
-        device.Fatal(problem->cause, problem->place);
+    // As the game does: a folder no save could be made in is named at once.
+    if (const auto problem = options.saveDir ? launch::PrepareSaveFolder(folders)
+                                             : launch::CheckSaveFolder(folders.save))
+      device.Fatal(problem->cause, problem->place);
     status = RunGame(device, trace.get());
   } catch (const host::ProgramExit& exit) {
     status = exit.status;
