@@ -79,6 +79,9 @@ class Device {
   [[noreturn]] void Fatal(std::string_view message, std::string_view place);
   [[noreturn]] void EndProgram();
 
+  // The program a fatal error names on stderr ("zwerk-day" unless told).
+  void SetProgramName(std::string name) { programName_ = std::move(name); }
+
   // --- For tests and tools ---
   const Frame& frame() const { return frame_; }
   Frame& mutableFrame() { return frame_; }
@@ -100,6 +103,7 @@ class Device {
 
   host::Host& host_;
   std::filesystem::path artDir_, saveDir_;
+  std::string programName_ = "zwerk-day";
   Frame frame_;
   int mode_ = 3;  // the system's text screen until the game sets mode 13
   int row_ = 1, column_ = 1, colour_ = 7;

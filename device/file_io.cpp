@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 
+}  // namespace
+
 Cause CauseOf(int err) {
   switch (err) {
     case ENOENT:
@@ -52,6 +54,8 @@ Cause CauseOf(int err) {
       return std::string("Device I/O error (") + std::strerror(err) + ")";
   }
 }
+
+namespace {
 
 Cause NotAFileCause(mode_t mode) {
   if (S_ISDIR(mode)) return CauseOf(EISDIR);

@@ -16,6 +16,9 @@ namespace zwerk::file_io {
 // What went wrong, in the words of the fatal-error screen; empty for nothing.
 using Cause = std::string;
 
+// The cause of a failing system call's errno ("Disk full", "Permission denied"...).
+Cause CauseOf(int err);
+
 // Which version of a file was read: a file that changes on disk gets new values.
 struct FileStamp {
   std::int64_t size = -1;

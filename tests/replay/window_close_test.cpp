@@ -2,6 +2,7 @@
 // save after the wait still happens, and a fatal error keeps its status.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -27,8 +28,9 @@ class WindowClose : public ::testing::Test {
 
   // Plays the script in a window on a copy of the installed files until
   // `text` shows in `file` (its trace or its log) and a moment more, then
-  // closes it: SDL takes the termination signal as the same request to close
-  // as the window's close button. Returns the exit status.
+  // closes it: the termination signal is the same request to close as the
+  // window's close button, the game ending with 128 + the signal's number
+  // after a normal end. Returns the exit status.
   int PlayThenClose(const fs::path& file, const std::string& text) {
     VirtualDisplay display(xvfb, s.dir.path());
     if (!display.running()) {
@@ -70,7 +72,7 @@ TEST_F(WindowClose, AtTheSkatingMonksMessageTheUnlockIsStillSaved) {
   // The window's last record is the replay's with the window's own fields added.
   const std::string lastLine = ReadFile(s.traceFile).substr(0, ReadFile(s.traceFile).rfind('}'));
   const std::string lastRecord = lastLine.substr(lastLine.rfind('\n') + 1);
-  EXPECT_EQ(PlayThenClose(trace, lastRecord), 0);
+  EXPECT_EQ(PlayThenClose(trace, lastRecord), 128 + SIGTERM);
   EXPECT_EQ(ReadFile(played / "state._dt"), SavedLine({1, 0})) << "the Monk is kept";
   EXPECT_EQ(ReadFile(played / "hs._dt"), SavedLine({3585, 0, 0, 0, 0}));
 }
