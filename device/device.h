@@ -122,8 +122,8 @@ class Device {
     std::vector<std::uint8_t> bytes;
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;
-  // The version of each integer file this device last read or wrote.
-  std::map<std::string, file_io::FileStamp, std::less<>> integerFileStamps_;
+  // The bytes of each integer file as this device last read or wrote them.
+  std::map<std::string, std::string, std::less<>> integerFileBytes_;
   const CachedFile& ReadImageFile(std::string_view name);
 };
 

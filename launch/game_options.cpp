@@ -142,9 +142,12 @@ Keys:
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
 
-Exit status: 0 when the game is left through its menu, 1 when the window
-cannot be opened, 2 for a bad command line, 255 after a fatal error (a
-missing or damaged file, a folder that cannot be written).
+Exit status: 0 when the game is left through its menu or its window is
+closed, 1 when the window cannot be opened or a --trace or --record file
+could not be written whole (said once on stderr; the game plays on), 2 for a
+bad command line, 255 after a fatal error (a missing or damaged file, a
+folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT) ended
+it as closing the window does, every save kept.
 )";
 }
 

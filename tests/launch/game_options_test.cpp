@@ -130,3 +130,18 @@ TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
 
 }  // namespace
 }  // namespace zwerk::launch
+
+namespace zwerk::launch {
+namespace {
+
+TEST(GameOptions, HelpGivesTheStatusOfEveryWayTheGameEnds) {
+  const std::string help = GameHelpText();
+  for (const char* status :
+       {"0 when the game is left through its menu or its window is\nclosed",
+        "1 when the window cannot be opened or a --trace or --record file\ncould not be written",
+        "2 for a\nbad command line", "255 after a fatal error", "128+N when signal N"})
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+}
+
+}  // namespace
+}  // namespace zwerk::launch
