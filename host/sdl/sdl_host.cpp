@@ -25,6 +25,7 @@
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
+#include "host/sdl/window_loss.h"
 
 namespace zwerk {
 namespace {
@@ -45,6 +46,7 @@ constexpr host::Nanos kMaxLag = 100 * kMilli;
 // SDL's video system, started first and stopped last.
 struct VideoSystem {
   VideoSystem() {
+    sdl::WatchForWindowLoss();  // before SDL opens the display
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     // Without controller support the keyboard still plays.
@@ -160,6 +162,7 @@ struct SdlHost::Impl {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    if (sdl::WindowLost()) close.Ask();  // as the close button does
   }
 
   // Handles the events SDL already holds, without asking the display server.
