@@ -10,13 +10,13 @@
 #include "device/device.h"
 #include "host/sdl/sdl_host.h"
 #include "host/window_icon.h"
-#include "launch/game_folders.h"
 #include "launch/end_signals.h"
+#include "launch/game_folders.h"
 #include "launch/game_options.h"
-#include "shell/start_up.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/trace_writer.h"
+#include "shell/start_up.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace zwerk::file_io {
 
 namespace {
 
-constexpr int kTries = 300;            // 3 seconds: a save takes milliseconds
+constexpr int kTries = 300;               // 3 seconds: a save takes milliseconds
 constexpr long kPauseNanos = 10'000'000;  // between tries
 
 }  // namespace

@@ -41,7 +41,9 @@ std::string ForTerminal(std::string_view text, std::size_t limit) {
   std::size_t at = 0;
   while (at < text.size()) {
     const auto c = static_cast<unsigned char>(text[at]);
-    std::size_t length = c >= 0x20 && c < 0x7F ? 1 : c >= 0x80 ? PrintableSequence(text.substr(at)) : 0;
+    std::size_t length = c >= 0x20 && c < 0x7F ? 1
+                         : c >= 0x80           ? PrintableSequence(text.substr(at))
+                                               : 0;
     if (at + std::max<std::size_t>(length, 1) > limit) {
       out += "...";
       return out;

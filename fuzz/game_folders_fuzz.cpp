@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path root = zwerk::fuzz::ScratchFolder() / "tree";
   std::error_code ec;
   // Modes are given back first, so the last input's tree can be removed.
-  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+  for (auto it = fs::recursive_directory_iterator(
+           root, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (!it->is_symlink(ec)) ::chmod(it->path().c_str(), 0700);
   ::chmod(root.c_str(), 0700);

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            (*after)[1] == game.state.yoxelUnlocked);
           // An unlock on disk before the save is still set after it.
           if (before)
-            for (std::size_t i = 0; i < 2; ++i) ZWERK_FUZZ_CHECK((*before)[i] == 0 || (*after)[i] != 0);
+            for (std::size_t i = 0; i < 2; ++i)
+              ZWERK_FUZZ_CHECK((*before)[i] == 0 || (*after)[i] != 0);
         }
         break;
       case 2:

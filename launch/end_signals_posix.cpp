@@ -21,7 +21,8 @@ void OnEndSignal(int number) {
   for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
     if (kEndSignals[i] != number) continue;
     const struct sigaction& old = before[i];
-    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler != SIG_DFL &&
+        old.sa_handler != SIG_IGN) {
       old.sa_handler(number);  // the window's: it asks the window to close
     } else {
       // No one to ask: end by the signal, as without us.

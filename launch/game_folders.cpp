@@ -131,8 +131,8 @@ fs::path Absolute(const fs::path& path) {
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
   if (ec)
-    throw UsageError("the current folder cannot be found for " + ForTerminal(path.string()) +
-                     ": " + Why(ec));
+    throw UsageError("the current folder cannot be found for " + ForTerminal(path.string()) + ": " +
+                     Why(ec));
   return absolute.lexically_normal();
 }
 
@@ -199,7 +199,8 @@ std::optional<FolderProblem> CheckSaveFolder(const fs::path& save) {
     if (ec) continue;  // missing: made at its first save
     const fs::path folder = target.parent_path();
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return Problem(errno, folder);
-    struct stat file {}, inFolder {};
+    struct stat file {
+    }, inFolder{};
     if (::stat(target.c_str(), &file) != 0 || ::stat(folder.c_str(), &inFolder) != 0) continue;
     const uid_t me = ::geteuid();
     if ((inFolder.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && inFolder.st_uid != me)

@@ -32,7 +32,8 @@ int Scale(const std::string& value) {
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
       scale > WindowOptions::kMaxScale)
     throw UsageError("--scale wants a whole number from 1 to " +
-                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + Printable(value) + "\"");
+                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + Printable(value) +
+                     "\"");
   return scale;
 }
 

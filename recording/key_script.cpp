@@ -137,8 +137,8 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
     const std::string_view delayText = rest.substr(0, delayEnd);
     const std::optional<std::int64_t> delay = ParseDelay(delayText);
     if (!delay)
-      throw KeyScriptError(number, Quoted(delayText) +
-                                       " is not a delay in milliseconds (at most six decimals)");
+      throw KeyScriptError(
+          number, Quoted(delayText) + " is not a delay in milliseconds (at most six decimals)");
 
     rest.remove_prefix(delayEnd);
     const std::size_t keyStart = rest.find_first_not_of(kBlanks);

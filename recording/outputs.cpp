@@ -5,7 +5,8 @@
 namespace zwerk::recording {
 
 void Outputs::Check(const std::string& program, const OutputPaths& paths) {
-  for (const auto& [option, path] : {std::pair{"--record", &paths.record}, {"--trace", &paths.trace}})
+  for (const auto& [option, path] :
+       {std::pair{"--record", &paths.record}, {"--trace", &paths.trace}})
     if (*path)
       if (const std::string why = WhyNotWritable(**path); !why.empty())
         throw OutputError(program + ": " + option + " " + ForTerminal((*path)->string()) + ": " +

@@ -372,9 +372,12 @@ TEST(StaleTemporaries, TheNextSaveRemovesThoseWhoseWriterIsGone) {
   const std::string dead = std::to_string(EndedPid()), alive = std::to_string(::getpid());
   const std::string stale[] = {".hs._dt." + dead + "-0-123.new", ".hs._dt." + dead + "-7-9.new"};
   const std::string kept[] = {
-      ".hs._dt." + alive + "-0-5.new",      // a save going on now
-      ".state._dt." + dead + "-0-1.new",    // another file's: its own next save
-      ".hs._dt.notes", ".hs._dt.x-0-1.new", "hs._dt.12-0-1.new", ".hs._dt.." + dead + "-0-1.new",
+      ".hs._dt." + alive + "-0-5.new",    // a save going on now
+      ".state._dt." + dead + "-0-1.new",  // another file's: its own next save
+      ".hs._dt.notes",
+      ".hs._dt.x-0-1.new",
+      "hs._dt.12-0-1.new",
+      ".hs._dt.." + dead + "-0-1.new",
   };
   for (const std::string& name : stale) dir.Write(name, "half a save");
   for (const std::string& name : kept) dir.Write(name, "someone's");

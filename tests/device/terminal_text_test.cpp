@@ -17,11 +17,15 @@ TEST(TerminalTextTest, ControlsAndBrokenUtf8BecomeQuestionMarks) {
       {std::string("nul\0byte", 8), "nul?byte"},
       {"del\x7f", "del?"},
       {"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x9b\xb9", "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x9b\xb9"},
-      {"c1 \xc2\x9b" "31m", "c1 ??31m"},   // U+009B, the one-byte CSI
-      {"raw \x9b" "31m", "raw ?31m"},      // the same as a lone byte
-      {"cut \xe2\x86", "cut ??"},          // a sequence the end cuts short
-      {"long \xc0\xaf", "long ??"},        // an overlong '/'
-      {"half \xed\xa0\x80", "half ???"},   // a UTF-16 surrogate
+      {"c1 \xc2\x9b"
+       "31m",
+       "c1 ??31m"},  // U+009B, the one-byte CSI
+      {"raw \x9b"
+       "31m",
+       "raw ?31m"},                       // the same as a lone byte
+      {"cut \xe2\x86", "cut ??"},         // a sequence the end cuts short
+      {"long \xc0\xaf", "long ??"},       // an overlong '/'
+      {"half \xed\xa0\x80", "half ???"},  // a UTF-16 surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(ForTerminal(c.in), c.out) << c.in;
 }

@@ -28,7 +28,8 @@ TEST(ScreenshotTest, PicturesTakenWithinOneSecondAllGetNamesOfTheirOwn) {
       ::alarm(20);
       std::string names;
       for (int shot = 0; shot < 4; ++shot)
-        for (const fs::path& file : host::SaveScreenshot(frame, dir.path(), c.aspect, 1'700'000'000))
+        for (const fs::path& file :
+             host::SaveScreenshot(frame, dir.path(), c.aspect, 1'700'000'000))
           names += file.filename().string() + "\n";
       return names;
     });
@@ -40,8 +41,8 @@ TEST(ScreenshotTest, PicturesTakenWithinOneSecondAllGetNamesOfTheirOwn) {
       distinct.insert(result.output.substr(at, end - at));
     EXPECT_EQ(count, 4 * c.filesEach) << result.output;
     EXPECT_EQ(distinct.size(), count) << "a name was used twice:\n" << result.output;
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()),
-                                                     fs::directory_iterator())),
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
               count);
   }
 }
@@ -49,12 +50,14 @@ TEST(ScreenshotTest, PicturesTakenWithinOneSecondAllGetNamesOfTheirOwn) {
 TEST(ScreenshotTest, AFourThreeCopyLeftAloneStillKeepsItsNameFree) {
   TempDir dir;
   const Frame frame;
-  const auto first = host::SaveScreenshot(frame, dir.path(), host::Aspect::kFourThree, 1'700'000'000);
+  const auto first =
+      host::SaveScreenshot(frame, dir.path(), host::Aspect::kFourThree, 1'700'000'000);
   ASSERT_EQ(first.size(), 2u);
   fs::remove(first[0]);  // the player kept only the big copy
   const ChildResult result = InChild([&] {
     ::alarm(20);
-    const auto again = host::SaveScreenshot(frame, dir.path(), host::Aspect::kFourThree, 1'700'000'000);
+    const auto again =
+        host::SaveScreenshot(frame, dir.path(), host::Aspect::kFourThree, 1'700'000'000);
     return again.front().filename().string() + " " + again.back().filename().string();
   });
   ASSERT_TRUE(result.exited) << "ended by signal " << result.status;

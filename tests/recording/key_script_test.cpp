@@ -108,18 +108,18 @@ TEST(KeyScriptBounds, HugeInputIsRefusedEarlyWithAShortMessage) {
       {"one long line of digits", std::string(4096, '7'), 1 << 14, 1, "longer than"},
       {"a long line after good ones", "10 Up\n" + std::string(1 << 20, ' ') + "x\n", 1, 2,
        "longer than"},
-      {"more presses than any recording", "0 Up\n", kMaxKeyScriptLines + 5,
-       kMaxKeyScriptLines + 1, "more than"},
-      {"more blank lines than any recording", "\n", kMaxKeyScriptLines + 5,
-       kMaxKeyScriptLines + 1, "more than"},
+      {"more presses than any recording", "0 Up\n", kMaxKeyScriptLines + 5, kMaxKeyScriptLines + 1,
+       "more than"},
+      {"more blank lines than any recording", "\n", kMaxKeyScriptLines + 5, kMaxKeyScriptLines + 1,
+       "more than"},
   };
   for (const auto& c : cases) {
     Repeated source(c.piece, c.count);
     const std::optional<Refusal> refusal = RefusalOf(source);
     ASSERT_TRUE(refusal) << c.what;
     EXPECT_EQ(refusal->line, c.line) << c.what;
-    EXPECT_NE(refusal->message.find(c.says), std::string::npos) << c.what << ": "
-                                                                 << refusal->message;
+    EXPECT_NE(refusal->message.find(c.says), std::string::npos)
+        << c.what << ": " << refusal->message;
     EXPECT_LT(refusal->message.size(), 400u) << c.what;
     EXPECT_EQ(refusal->message.find('\0'), std::string::npos) << c.what;
   }
@@ -135,9 +135,13 @@ TEST(KeyScriptBounds, QuotedTextIsEscapedAndAByteOrderMarkIsSkipped) {
       {"10 \x1b[2J\n", "unknown key \"?[2J\""},
       {"1\x1b]0;x\x07 Up\n", "\"1?]0;x?\" is not a delay"},
       {"10 Up Down\x1b[1m\n", "after \"Up\""},
-      {"\xef\xbb\xbf" "10 Up\n20 Enter\n", ""},
+      {"\xef\xbb\xbf"
+       "10 Up\n20 Enter\n",
+       ""},
       {"\xef\xbb\xbf# a comment first\n10 Up\n20 Enter\n", ""},
-      {"10 Up\n\xef\xbb\xbf" "20 Enter\n", "not a delay"},  // only at the very start
+      {"10 Up\n\xef\xbb\xbf"
+       "20 Enter\n",
+       "not a delay"},  // only at the very start
   };
   for (const auto& c : cases) {
     std::istringstream in(c.script);

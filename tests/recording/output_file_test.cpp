@@ -66,8 +66,9 @@ TEST(OutputFileTest, WhatCannotBeWrittenIsNamedWithoutTouchingIt) {
     OutputFile file("zwerk-day", "--record", dir.path() / "missing" / "x");
     ADD_FAILURE() << "opened";
   } catch (const OutputError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "zwerk-day: --record " + (dir.path() / "missing" / "x").string() + ": File not found");
+    EXPECT_EQ(
+        std::string(e.what()),
+        "zwerk-day: --record " + (dir.path() / "missing" / "x").string() + ": File not found");
   }
 }
 

@@ -34,15 +34,16 @@ void StartARide(Scenario& s) {
 }
 
 std::vector<std::string> RideArgs(const Scenario& s, std::int64_t moreMs) {
-  return {"--data",  s.base().string(), "--keys", s.keysFile.string(),
+  return {"--data",  s.base().string(),
+          "--keys",  s.keysFile.string(),
           "--until", std::to_string(s.keys.last() + moreMs)};
 }
 
 TEST(ReplayFaults, DataPathsThatCannotBeLookedAtAreBadArguments) {
   TempDir dir;
   fs::create_symlink("loop", dir.path() / "loop");
-  for (const fs::path& bad : {dir.path() / "loop" / "x", dir.path() / std::string(5000, 'a'),
-                              dir.path() / "x\x1b[2J"}) {
+  for (const fs::path& bad :
+       {dir.path() / "loop" / "x", dir.path() / std::string(5000, 'a'), dir.path() / "x\x1b[2J"}) {
     const RunResult run = RunProgram(ReplayProgram(), {"--data", bad.string()});
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err.rfind("zwerk-replay: no data folder ", 0), 0u) << run.err;
@@ -55,7 +56,8 @@ TEST(ReplayFaults, FatalErrorsAreToldAsTheReplaysOwn) {
   TempDir dir;
   WriteFixtureData(dir);
   fs::remove(dir.path() / "qel._dt");  // the first splash
-  const RunResult run = RunProgram(ReplayProgram(), {"--data", dir.path().string(), "--until", "2000"});
+  const RunResult run =
+      RunProgram(ReplayProgram(), {"--data", dir.path().string(), "--until", "2000"});
   EXPECT_EQ(run.err.rfind("zwerk-replay: File not found: ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.find("zwerk-day"), std::string::npos) << run.err;
 }

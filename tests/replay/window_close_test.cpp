@@ -2,8 +2,8 @@
 // save after the wait still happens, and a fatal error keeps its status.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>

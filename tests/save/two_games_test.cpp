@@ -20,8 +20,8 @@ TEST(SavedMerge, UnlocksStaySetAndEachLevelKeepsTheHigherScore) {
   const struct {
     UnlockFlags ours, theirs, merged;
   } unlocks[] = {
-      {{0, 0}, {0, 0}, {0, 0}}, {{1, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}, {1, 1}},
-      {{1, 1}, {0, 0}, {1, 1}}, {{7, 0}, {1, 0}, {7, 0}},  // a hand-edited flag is kept as read
+      {{0, 0}, {0, 0}, {0, 0}},   {{1, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}, {1, 1}},
+      {{1, 1}, {0, 0}, {1, 1}},   {{7, 0}, {1, 0}, {7, 0}},  // a hand-edited flag is kept as read
       {{0, -3}, {0, 1}, {0, -3}},
   };
   for (const auto& c : unlocks)

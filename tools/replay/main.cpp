@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/terminal_text.h"
 #include "host/frame_png.h"
 #include "host/headless/headless_host.h"
-#include "device/terminal_text.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
-#include "shell/start_up.h"
 #include "recording/key_script.h"
-#include "tools/replay/options.h"
-#include "tools/replay/text_dump.h"
 #include "recording/outputs.h"
 #include "recording/trace_writer.h"
+#include "shell/start_up.h"
+#include "tools/replay/options.h"
+#include "tools/replay/text_dump.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ int Run(const Options& options) {
     });
   }
 
-  const launch::GameFolders folders{options.dataDir, options.saveDir.value_or(options.dataDir), {}, {}};
+  const launch::GameFolders folders{
+      options.dataDir, options.saveDir.value_or(options.dataDir), {}, {}};
   Device device(host, folders.art, folders.save);
   device.SetProgramName("zwerk-replay");
   int status = 0;

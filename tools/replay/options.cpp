@@ -83,7 +83,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "usage: zwerk-replay [--data DIR] [--save-dir DIR] [--keys FILE] [--until MS]\n"
-         "                    [--close-at MS] [--trace FILE] [--shot MS:FILE.png]... [--text MS]...\n"
+         "                    [--close-at MS] [--trace FILE] [--shot MS:FILE.png]... [--text "
+         "MS]...\n"
          "                    [--final-shot FILE.png] [--final-text]\n";
 }
 
