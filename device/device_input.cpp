@@ -69,9 +69,9 @@ void Device::RideFrameDrawn() { host_.RideFrameDrawn(); }
 
 void Device::WaitSeconds(int seconds) {
   emptyPollsSinceWait_ = 0;
-  if (host_.Closing()) return;
-  // Keys already queued stay queued and do not end the wait.
+  // Keys already queued stay queued and do not end the wait; a close does.
   TakeHostKeys();
+  if (host_.Closing()) return;
   const std::int64_t ticks = 18 * std::int64_t{seconds} + (seconds + 2) / 5;
   const host::Nanos deadline = host_.Now() + TicksToNanos(ticks);
   for (;;) {
