@@ -25,11 +25,13 @@
   window.zwerkLoadFailed = failed;
   Module.onLoadFailed = failed;
 
-  // An abort before the game has started is the program failing to load.
+  // An abort before the game has started is its program failing to load.
   var onAbort = Module.onAbort;
   Module.onAbort = function(what) {
-    if (document.body.dataset.state === undefined && /wasm|fetch/i.test(String(what))) {
-      return failed('zwerk-day.wasm', null);
+    var state = document.body.dataset.state;
+    if (state !== 'running' && state !== 'ended') {
+      if (!document.body.dataset.loadFailed) failed('zwerk-day.wasm', null);
+      return;
     }
     if (onAbort) onAbort(what);
   };

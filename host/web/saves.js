@@ -137,13 +137,21 @@ var ZwerkSaves = (function() {
 
   // A connection of its own for every use: storage cleared under the page
   // closes the old one, and a new one finds the store made afresh.
-  function open() {
+  // A database without the store (made by something else) is given one.
+  function open(version) {
     return new Promise(function(resolve, reject) {
       var factory = typeof indexedDB !== 'undefined' ? indexedDB : null;
       if (!factory) throw named('NoStorage', 'no IndexedDB');
-      var request = factory.open(kDatabase, 1);
-      request.onupgradeneeded = function() { request.result.createObjectStore(kStore); };
-      request.onsuccess = function() { resolve(request.result); };
+      var request = version ? factory.open(kDatabase, version) : factory.open(kDatabase);
+      request.onupgradeneeded = function() {
+        if (!request.result.objectStoreNames.contains(kStore)) request.result.createObjectStore(kStore);
+      };
+      request.onsuccess = function() {
+        var db = request.result;
+        if (db.objectStoreNames.contains(kStore)) return resolve(db);
+        db.close();
+        resolve(open(db.version + 1));
+      };
       request.onerror = function() { reject(request.error); };
     });
   }

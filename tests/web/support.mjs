@@ -242,7 +242,9 @@ export async function keptFile(page, name) {
   await page.waitForFunction(() => document.body.dataset.writing !== 'yes', null, { timeout: 10000 });
   const bytes = await page.evaluate((file) => new Promise((resolve, reject) => {
     const open = indexedDB.open('zwerk-day');
-    open.onerror = () => reject(open.error);
+    // Not made here when there is none.
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => (open.error && open.error.name === 'AbortError' ? resolve(null) : reject(open.error));
     open.onsuccess = () => {
       const db = open.result;
       if (!db.objectStoreNames.contains('files')) return resolve(null);
