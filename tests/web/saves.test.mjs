@@ -7,11 +7,9 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  KeyScript, Replay, canvasRgb, differingPixels, ended, keptFile, passIntro, playInPage,
+  KeyScript, Replay, canvasRgb, dataDir, differingPixels, keptFile, passIntro, playInPage,
   servedPage, untilCanvasShows,
 } from './support.mjs';
-
-const kDataDir = process.env.ZWERK_DATA_DIR;
 
 // A level 1 lost after the trick presses in `ups` (skater positions of the
 // first screen), from the main menu (at `playAtMs`, or half a second after
@@ -79,6 +77,14 @@ describe('two tabs of the site keep both their saves', { concurrency: true }, ()
       await playInPage(a, site, url, 'a.keys', one.keys, aEnd);
       assert.deepEqual(await keptFile(a, 'state._dt'), unlocked, 'B\'s unlock, after A\'s level end');
       assert.deepEqual(await keptFile(a, 'hs._dt'), one.file('hs._dt'), 'A\'s score');
+      if (hears) {
+        // B's own copy takes in A's score at once, as its game will read it.
+        const copy = () => b.evaluate(() => JSON.parse(Module.saves.exportText()).files['hs._dt']);
+        const until = Date.now() + 5000;
+        while ((await copy()) !== one.file('hs._dt').toString('latin1') && Date.now() < until)
+          await b.waitForTimeout(100);
+        assert.equal(await copy(), one.file('hs._dt').toString('latin1'), 'B has A\'s score');
+      }
       await bDone;
       assert.equal(await b.evaluate(() => document.body.dataset.status), '3');
       assert.deepEqual(await keptFile(b, 'state._dt'), unlocked, 'the unlock stays');
@@ -145,24 +151,49 @@ test('saves cleared under the open page are kept again by the next save', async 
   assert.equal(await page.evaluate(() => document.body.dataset.saveError), undefined);
 });
 
-test('without IndexedDB the game starts and plays, and the page says its saves are not kept', async (t) => {
-  const { dir, site, url, page } = await servedPage(t);
-  await page.addInitScript(() => {
+// Storage the page cannot have, each put in place before the page's own
+// scripts run, and the reason the banner gives.
+const kNoStorage = [
+  ['no IndexedDB at all', () => {
     Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
-  });
-  // The unlock written and the main menu shown again.
-  const script = unlockScript([2500]);
-  const shotMs = script.last + 1000;
-  const replay = new Replay(dir);
-  replay.keys = script;
-  const expected = replay.frame(shotMs);
+  }, /no storage \(IndexedDB\), so they last only while the page is open/],
+  // As a browser that blocks the site's data answers.
+  ['site data blocked', () => {
+    IDBFactory.prototype.open = function() {
+      const request = {};
+      setTimeout(() => {
+        request.error = new DOMException('The user denied permission to access the database.', 'UnknownError');
+        if (request.onerror) request.onerror();
+      });
+      return request;
+    };
+  }, /does not let this site keep data \(The user denied permission/],
+  ['storage that never answers', () => {
+    IDBFactory.prototype.open = () => ({});
+  }, /storage did not answer/],
+];
 
-  await playInPage(page, site, url, 'none.keys', script, shotMs);
-  assert.equal(await page.evaluate(() => document.body.dataset.status), '3');
-  assert.equal(differingPixels(await canvasRgb(page), expected), 0, 'pixels that differ');
-  const banner = page.locator('#save-error');
-  assert.equal(await banner.isVisible(), true);
-  assert.match(await banner.textContent(), /could not be kept in this browser: .*no storage \(IndexedDB\)/);
+describe('without storage the game starts and plays, and the page says why its saves are not kept', { concurrency: true }, () => {
+  for (const [name, block, words] of kNoStorage) {
+    test(name, async (t) => {
+      const { dir, site, url, page } = await servedPage(t);
+      await page.addInitScript(block);
+      // The unlock written and the main menu shown again.
+      const script = unlockScript([12000]);
+      const shotMs = script.last + 1000;
+      const replay = new Replay(dir);
+      replay.keys = script;
+      const expected = replay.frame(shotMs);
+
+      await playInPage(page, site, url, 'none.keys', script, shotMs);
+      assert.equal(await page.evaluate(() => document.body.dataset.status), '3');
+      assert.equal(differingPixels(await canvasRgb(page), expected), 0, 'pixels that differ');
+      const banner = page.locator('#save-error');
+      assert.equal(await banner.isVisible(), true);
+      assert.match(await banner.textContent(), /could not be kept in this browser: /);
+      assert.match(await banner.textContent(), words);
+    });
+  }
 });
 
 // Damaged exports, each refused whole.
@@ -196,7 +227,7 @@ test('export, reset and import give the saves back byte for byte; a damaged impo
   const played = replay.keys.last + 2000;
   replay.run(played);
   const saved = { 'state._dt': replay.file('state._dt'), 'hs._dt': replay.file('hs._dt') };
-  const fresh = Object.fromEntries(Object.keys(saved).map((n) => [n, fs.readFileSync(path.join(kDataDir, n))]));
+  const fresh = Object.fromEntries(Object.keys(saved).map((n) => [n, fs.readFileSync(path.join(dataDir, n))]));
   for (const n of Object.keys(saved)) assert.notDeepEqual(saved[n], fresh[n]);
 
   await playInPage(page, site, url, 'play.keys', replay.keys, played);
@@ -278,4 +309,31 @@ test('a damaged saved file can be reset from the page, and the next load plays',
   const select = fresh.frame(shotMs);
   await playInPage(page, site, url, 'select.keys', script, shotMs);
   assert.equal(differingPixels(await canvasRgb(page), select), 0, 'the select screen');
+});
+
+test('a reset in one tab reaches the copies of the others', async (t) => {
+  const { dir, site, url, page: a } = await servedPage(t);
+  const b = await a.context().newPage();
+  const script = unlockScript([2500]);
+  const replay = new Replay(dir);
+  replay.keys = script;
+  replay.run(script.last + 1000);
+  const unlocked = replay.file('state._dt');
+  const fresh = fs.readFileSync(path.join(dataDir, 'state._dt'));
+  const copy = (p) => p.evaluate(() => JSON.parse(Module.saves.exportText()).files['state._dt']);
+
+  await playInPage(b, site, url, 'unlock.keys', script);
+  await b.waitForFunction(() => Number(document.body.dataset.saves) >= 1, null, { timeout: 20000 });
+  await a.goto(url);
+  await a.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 20000 });
+  assert.deepEqual(await keptFile(a, 'state._dt'), unlocked);
+
+  a.once('dialog', (dialog) => dialog.accept());
+  await a.click('#saves-reset');
+  await a.waitForFunction(() => document.body.dataset.savesMessage === 'done', null, { timeout: 10000 });
+  assert.deepEqual(await keptFile(a, 'state._dt'), fresh);
+  const until = Date.now() + 5000;
+  while ((await copy(b)) !== fresh.toString('latin1') && Date.now() < until) await b.waitForTimeout(100);
+  assert.equal(await copy(b), fresh.toString('latin1'), 'B\'s copy is fresh too');
+  assert.deepEqual(await keptFile(b, 'state._dt'), fresh, 'and B did not put its unlock back');
 });

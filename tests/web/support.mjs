@@ -13,7 +13,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoDir = path.resolve(here, '..', '..');
 export const webDir = process.env.ZWERK_WEB_DIR || path.join(repoDir, 'build-web', 'site');
 export const buildDir = process.env.ZWERK_BUILD_DIR || path.join(repoDir, 'build');
-const dataDir = process.env.ZWERK_DATA_DIR || path.join(buildDir, 'data');
+export const dataDir = process.env.ZWERK_DATA_DIR || path.join(buildDir, 'data');
 const replayProgram = path.join(buildDir, 'zwerk-replay');
 
 export const kWidth = 320, kHeight = 200;
