@@ -162,9 +162,10 @@ var ZwerkSaves = (function() {
     return null;
   }
 
-  // Runs `work(store, finish)` in one transaction. It settles once the
-  // transaction has completed, with what `finish` was given, or fails with
-  // its error when it fails or is aborted for any reason.
+  // Runs `work(store, fail)` in one transaction: its requests fill in the
+  // result it returns. Settles with that result once the transaction has
+  // completed, or fails with the error given to `fail`, or the
+  // transaction's own, when it fails or is aborted for any reason.
   function transaction(mode, work) {
     return patiently(open().then(function(db) {
       return new Promise(function(resolve, reject) {
@@ -182,7 +183,7 @@ var ZwerkSaves = (function() {
         tx.onerror = function(event) { event.preventDefault(); };
         tx.onabort = function() { done(false, thrown || tx.error || named('AbortError', 'the write was stopped')); };
         try {
-          work(tx.objectStore(kStore), function(value) { result = value; }, function(e) {
+          result = work(tx.objectStore(kStore), function(e) {
             thrown = e;
             tx.abort();
           });
@@ -196,7 +197,7 @@ var ZwerkSaves = (function() {
 
   // Both files as the site keeps them ({} when none are).
   function readKept() {
-    return transaction('readonly', function(store, finish) {
+    return transaction('readonly', function(store) {
       var files = {};
       kNames.forEach(function(name) {
         var get = store.get(name);
@@ -205,23 +206,23 @@ var ZwerkSaves = (function() {
           if (bytes) files[name] = bytes;
         };
       });
-      finish(files);
+      return files;
     });
   }
 
   // Merges `files` into what the site keeps (or replaces it), in one
   // transaction; gives both files as kept after it and whether they changed.
   function writeKept(files, replace) {
-    return transaction('readwrite', function(store, finish, fail) {
-      var after = {}, changed = false;
+    return transaction('readwrite', function(store, fail) {
+      var outcome = {files: {}, changed: false};
       kNames.forEach(function(name) {
         var get = store.get(name);
         get.onsuccess = function() {
           var kept = bytesOf(get.result);
           var merged = replace ? files[name] : merge(name, kept, files[name]);
-          if (merged) after[name] = merged;
+          if (merged) outcome.files[name] = merged;
           if (same(merged, kept)) return;
-          changed = true;
+          outcome.changed = true;
           try {
             // A reset without the installed files at hand (the game did not
             // load): the next start copies them afresh.
@@ -232,7 +233,7 @@ var ZwerkSaves = (function() {
           }
         };
       });
-      finish({files: after, get changed() { return changed; }});
+      return outcome;
     });
   }
 
