@@ -1,7 +1,8 @@
 // How long a first visit takes to the game's first picture on a slow line:
 // the site served gzip-compressed from 127.0.0.1, the line emulated through
 // the DevTools protocol (400 ms latency, 1.6 Mbit/s both ways), a fresh
-// browser each time. A measurement, not a test:
+// browser profile each time; then a second visit, once the site's service
+// worker (where there is one) has kept it. A measurement, not a test:
 //   node tests/web/measure_first_picture.mjs [SITE_DIR] [RUNS]
 import fs from 'node:fs';
 import http from 'node:http';
@@ -41,9 +42,13 @@ const browser = await chromium.launch({
   args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
          '--disable-gpu'],
 });
-const times = [];
+const times = [], again = [];
+const firstPicture = (page) => page.waitForFunction(() => {
+  const mark = performance.getEntriesByName('zwerk-first-picture')[0];
+  return mark && mark.startTime;
+}, null, { timeout: 120000, polling: 20 }).then((h) => h.jsonValue());
 for (let run = 0; run < runs; ++run) {
-  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const context = await browser.newContext();
   const page = await context.newPage();
   let requests = 0, bytes = 0;
   page.on('request', () => ++requests);
@@ -54,16 +59,23 @@ for (let run = 0; run < runs; ++run) {
     offline: false, latency: 400, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
   });
   await page.goto(url, { waitUntil: 'commit' });
-  const ms = await page.waitForFunction(() => {
-    const mark = performance.getEntriesByName('zwerk-first-picture')[0];
-    return mark && mark.startTime;
-  }, null, { timeout: 120000, polling: 20 }).then((h) => h.jsonValue());
+  const ms = await firstPicture(page);
   times.push(ms);
   console.log(`run ${run + 1}: first picture at ${(ms / 1000).toFixed(2)} s, ` +
               `${requests} requests, ${(bytes / 1024).toFixed(0)} KiB on the line`);
+  if (fs.existsSync(path.join(site, 'sw.js'))) {
+    await page.waitForFunction(() => document.body.dataset.worker === 'ready', null, { timeout: 60000 });
+    await page.goto(url, { waitUntil: 'commit' });
+    again.push(await firstPicture(page));
+    console.log(`        second visit: first picture at ${(again.at(-1) / 1000).toFixed(2)} s`);
+  }
   await context.close();
 }
+if (again.length) {
+  again.sort((a, b) => a - b);
+  console.log(`second visit, median: ${(again[Math.floor(again.length / 2)] / 1000).toFixed(2)} s`);
+}
 times.sort((a, b) => a - b);
-console.log(`median: ${(times[Math.floor(times.length / 2)] / 1000).toFixed(2)} s`);
+console.log(`first visit, median: ${(times[Math.floor(times.length / 2)] / 1000).toFixed(2)} s`);
 await browser.close();
 server.close();
