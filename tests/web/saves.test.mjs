@@ -171,6 +171,10 @@ const kNoStorage = [
   ['storage that never answers', () => {
     IDBFactory.prototype.open = () => ({});
   }, /storage did not answer/],
+  // Another tab of the site stuck with the saves' lock: this one waits no longer than for storage.
+  ['a tab that never lets go of the saves', () => {
+    navigator.locks.request('zwerk-day-saves', () => new Promise(() => {}));
+  }, /storage did not answer/],
 ];
 
 describe('without storage the game starts and plays, and the page says why its saves are not kept', { concurrency: true }, () => {
@@ -189,7 +193,7 @@ describe('without storage the game starts and plays, and the page says why its s
       assert.equal(await page.evaluate(() => document.body.dataset.status), '3');
       assert.equal(differingPixels(await canvasRgb(page), expected), 0, 'pixels that differ');
       const banner = page.locator('#save-error');
-      assert.equal(await banner.isVisible(), true);
+      await banner.waitFor({ state: 'visible', timeout: 20000 });
       assert.match(await banner.textContent(), /could not be kept in this browser: /);
       assert.match(await banner.textContent(), words);
     });
