@@ -75,13 +75,14 @@ export async function startBrowser(t) {
 }
 
 // A site of its own served from 127.0.0.1 (less the data files named in
-// `without`), and a fresh browser: all ended with the test.
-export async function servedPage(t, without = []) {
+// `without`), and a fresh browser (its page made with `contextOptions`, such
+// as a phone's screen): all ended with the test.
+export async function servedPage(t, without = [], contextOptions = {}) {
   const dir = tempDir(t);
   const site = makeSite(path.join(dir, 'site'), without);
   const url = await startServer(t, site);
   const browser = await startBrowser(t);
-  const context = await browser.newContext();
+  const context = await browser.newContext(contextOptions);
   return { dir, site, url, page: await context.newPage() };
 }
 
