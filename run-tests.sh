@@ -17,10 +17,18 @@ stage "the suite"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
 stage "the Windows build, its suites under Wine"
-"$here/scripts/build-windows.sh"
-(cd "$here/build-windows" && ctest --output-on-failure -j"$jobs")
-# Wine's server outlives its last program by a few seconds: not this command.
-WINEPREFIX="$here/build-windows/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+windows=0
+"$here/scripts/build-windows.sh" || windows=$?
+if [ "$windows" = 3 ]; then
+  # Said, not hidden: a mirror without a library's source package.
+  echo "SKIPPED: the Windows stage (a Debian source package could not be fetched; see above)"
+elif [ "$windows" != 0 ]; then
+  exit "$windows"
+else
+  (cd "$here/build-windows" && ctest --output-on-failure -j"$jobs")
+  # Wine's server outlives its last program by a few seconds: not this command.
+  WINEPREFIX="$here/build-windows/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+fi
 
 stage "the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

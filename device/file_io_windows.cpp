@@ -80,30 +80,6 @@ std::string Utf8(const fs::path& path) {
   return {text.begin(), text.end()};
 }
 
-Cause CauseOf(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return "File not found";
-    case EACCES:
-    case EPERM:
-      return "Permission denied";
-    case EROFS:
-      return "Permission denied (read-only disk)";
-    case ENOSPC:
-      return "Disk full";
-    case EFBIG:
-      return "Disk full (file size limit)";
-    case EISDIR:
-      return "Path/File access error (a folder)";
-    case ENAMETOOLONG:
-    case EINVAL:
-      return "Bad file name";
-    default:
-      return std::string("Device I/O error (") + std::strerror(err) + ")";
-  }
-}
-
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -168,7 +144,7 @@ Cause WriteFlushClose(Descriptor& fd, std::string_view bytes) {
   return cause;
 }
 
-int CreateTemporary(const fs::path& folder, const fs::path& name, fs::path& temp) {
+int CreateTemporaryFile(const fs::path& folder, const fs::path& name, fs::path& temp) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
@@ -189,15 +165,36 @@ int CreateTemporary(const fs::path& folder, const fs::path& name, fs::path& temp
   return -1;
 }
 
-// A file the player may write in a folder the player may not: emptied,
-// written and flushed where it is.
-Cause WriteInPlace(const fs::path& target, std::string_view bytes) {
-  Descriptor fd(_wopen(target.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT));
-  if (fd.get() < 0) return CauseOf(errno);
-  return WriteFlushClose(fd, bytes);
+}  // namespace
+
+Cause CauseOf(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return "File not found";
+    case EACCES:
+    case EPERM:
+      return "Permission denied";
+    case EROFS:
+      return "Permission denied (read-only disk)";
+    case ENOSPC:
+      return "Disk full";
+    case EFBIG:
+      return "Disk full (file size limit)";
+    case EISDIR:
+      return "Path/File access error (a folder)";
+    case ENAMETOOLONG:
+    case EINVAL:
+      return "Bad file name";
+    default:
+      return std::string("Device I/O error (") + std::strerror(err) + ")";
+  }
 }
 
-}  // namespace
+// Windows keeps no POSIX mode: the new file takes the folder's permissions.
+int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t /*mode*/, fs::path& temp) {
+  return CreateTemporaryFile(folder, name, temp);
+}
 
 Calls& SystemCalls() {
   static Calls calls{ReadSome, WriteSome, _commit, MoveOver};
@@ -278,12 +275,10 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   fs::path temp;
-  Descriptor fd(CreateTemporary(folder, target.filename(), temp));
-  if (fd.get() < 0) {
-    const int err = errno;
-    if (exists && (err == EACCES || err == EPERM)) return WriteInPlace(target, bytes);
-    return CauseOf(err);
-  }
+  Descriptor fd(CreateTemporaryFile(folder, target.filename(), temp));
+  // Never written in place, where a crash would leave half a file: a folder
+  // that takes no new file refuses the save.
+  if (fd.get() < 0) return CauseOf(errno);
   Cause cause = WriteFlushClose(fd, bytes);
   if (cause.empty() && SystemCalls().rename(Utf8(temp).c_str(), Utf8(target).c_str()) != 0)
     cause = CauseOf(errno);

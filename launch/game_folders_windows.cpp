@@ -13,6 +13,7 @@
 
 #include "device/device.h"
 #include "device/file_io.h"
+#include "device/utf8_path.h"
 #include "launch/game_folders.h"
 
 namespace zwerk::launch {
@@ -93,7 +94,53 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
 }  // namespace
 
 FolderNames PlatformFolderNames() {
-  return {"%APPDATA%\\zwerk-day", "Pictures\\zwerk-day in your user folder"};
+  return {"%APPDATA%\\zwerk-day", "settings.ini beside the saved files",
+          "in Pictures\\zwerk-day of the user's folder"};
+}
+
+// The art beside the program (the release's data\), the saves and the
+// settings in the roaming AppData folder, the pictures in the user's own.
+GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around) {
+  fs::path art;
+  if (options.dataDir) {
+    std::error_code ec;
+    if (!fs::is_directory(*options.dataDir, ec))
+      throw UsageError("--data " + options.dataDir->string() + ": no such folder");
+    art = *options.dataDir;
+  } else if (around.dataDirVariable && !around.dataDirVariable->empty()) {
+    art = Utf8Path(*around.dataDirVariable);
+  } else {
+    art = around.executable.parent_path() / "data";
+  }
+  fs::path save;
+  if (options.saveDir) {
+    save = *options.saveDir;
+  } else if (around.xdgDataHome && Utf8Path(*around.xdgDataHome).is_absolute()) {
+    save = Utf8Path(*around.xdgDataHome) / "zwerk-day";
+  } else {
+    throw UsageError("no folder for the saved files (no AppData folder): give one with --save-dir");
+  }
+  save = fs::absolute(save).lexically_normal();
+  const fs::path screenshots =
+      around.xdgPicturesDir && Utf8Path(*around.xdgPicturesDir).is_absolute()
+          ? Utf8Path(*around.xdgPicturesDir) / "zwerk-day"
+          : save / "screenshots";
+  return {fs::absolute(art).lexically_normal(), save, screenshots.lexically_normal(), {}};
+}
+
+fs::path SettingsFile(const Surroundings& around) {
+  if (!around.xdgDataHome || !Utf8Path(*around.xdgDataHome).is_absolute()) return {};
+  return (Utf8Path(*around.xdgDataHome) / "zwerk-day" / "settings.ini").lexically_normal();
+}
+
+std::optional<FolderProblem> CheckSaveFolder(const fs::path& save) {
+  // Saves are written beside their file and moved over it: the folder must take a new file.
+  fs::path probe;
+  const int fd = file_io::CreateTemporary(save, "saves", 0644, probe);
+  if (fd < 0) return FolderProblem{file_io::CauseOf(errno), save.string()};
+  _close(fd);
+  DeleteFileW(probe.c_str());
+  return std::nullopt;
 }
 
 Surroundings Surroundings::OfThisProcess() {
@@ -136,7 +183,7 @@ std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
     if (const int err = CreateSavedFile(target, std::string(bytes.begin(), bytes.end())))
       return Problem(err, folders.save);
   }
-  return std::nullopt;
+  return CheckSaveFolder(folders.save);
 }
 
 }  // namespace zwerk::launch

@@ -6,6 +6,7 @@
 # packages (apt-get source, with the deb-src entry scripts/setup.sh --tests
 # adds), zlib from libz-mingw-w64-dev. They are built once into
 # build-windows/deps; a later run rebuilds only what changed.
+# Ends with status 3 when the machine's mirror has no source of a library.
 # Programs built here are started under Wine where the build needs them (the
 # art generator, the tests' listing), in the prefix build-windows/wine.
 set -euo pipefail
@@ -25,6 +26,8 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${ZWERK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$sources" "$deps"
 
+# The status when a Debian source package cannot be had (a mirror without it).
+no_source=3
 # Unpacks Debian's source package once; prints its folder.
 debian_source() {
   local package=$1 folder
@@ -33,7 +36,7 @@ debian_source() {
     (cd "$sources" && apt-get source -qq "$package" >/dev/null 2>"$sources/$package.log") || {
       echo "apt-get source $package failed (is there a deb-src entry? run scripts/setup.sh --tests):" >&2
       cat "$sources/$package.log" >&2
-      exit 1
+      exit "$no_source"
     }
     folder=$(find "$sources" -maxdepth 1 -type d -name "$package-*" | head -n 1)
   fi
@@ -66,6 +69,20 @@ cross_build sdl2 "$sdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
 png=$(debian_source libpng1.6)
 cross_build png "$png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
+# inih, which reads the settings file: its one C file, from Debian's source package.
+inih=$(debian_source libinih)
+if [ ! -f "$deps/lib/libinih.a" ] || [ "$inih/ini.c" -nt "$deps/lib/libinih.a" ]; then
+  mkdir -p "$out/deps-build/inih" "$deps/include" "$deps/lib/pkgconfig"
+  x86_64-w64-mingw32-gcc-posix -O2 -c "$inih/ini.c" -o "$out/deps-build/inih/ini.o"
+  rm -f "$deps/lib/libinih.a"
+  x86_64-w64-mingw32-ar rcs "$deps/lib/libinih.a" "$out/deps-build/inih/ini.o"
+  cp "$inih/ini.h" "$deps/include/"
+  printf '%s\n' "prefix=$deps" 'includedir=${prefix}/include' 'libdir=${prefix}/lib' '' \
+    'Name: inih' 'Description: simple .INI file parser' 'Version: 55' \
+    'Libs: -L${libdir} -linih' 'Cflags: -I${includedir}' >"$deps/lib/pkgconfig/inih.pc"
+fi
+# pkg-config finds the cross-built libraries only, never the machine's own.
+export PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig"
 # GoogleTest from Debian's libgtest-dev sources, for the tests under Wine.
 cross_build googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 

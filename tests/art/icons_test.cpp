@@ -55,7 +55,7 @@ TEST(Icons, EverySizeARoundedSquare) {
 
 TEST(Icons, TheLargeOnesEnlargeTheDrawingWholeSoItsPixelsStayCrisp) {
   const Icon& drawing = OfSize(64);
-  for (const int size : {128, 256}) {
+  for (const int size : {128, 192, 256, 512}) {
     const Icon& big = OfSize(size);
     const int f = size / 64;
     for (int y = 0; y < size; ++y)
@@ -126,7 +126,11 @@ TEST(Icons, WindowsIconFileHoldsEverySizeAsItsPng) {
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(little(0, 2), 0u);
   EXPECT_EQ(little(2, 2), 1u) << "an icon, not a cursor";
-  const std::vector<Icon> icons = Icons();
+  std::vector<Icon> icons;
+  for (const Icon& icon : Icons())
+    if (icon.size <= kLargestWindowsIcon) icons.push_back(icon);
+  ASSERT_FALSE(icons.empty());
+  EXPECT_EQ(icons.back().size, 256) << "the largest an icon file names";
   ASSERT_EQ(little(4, 2), icons.size());
   std::size_t end = 6 + 16 * icons.size();
   for (std::size_t i = 0; i < icons.size(); ++i) {

@@ -153,8 +153,12 @@ void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> WindowsIconFile(const std::vector<Icon>& icons) {
+std::vector<std::uint8_t> WindowsIconFile(const std::vector<Icon>& all) {
   constexpr std::uint32_t kHeader = 6, kEntry = 16;
+  // An icon file names sizes up to 256 only.
+  std::vector<Icon> icons;
+  for (const Icon& icon : all)
+    if (icon.size <= kLargestWindowsIcon) icons.push_back(icon);
   std::vector<std::uint8_t> file;
   PutLittle(file, 0, 2);  // reserved
   PutLittle(file, 1, 2);  // an icon, not a cursor

@@ -7,7 +7,8 @@
 
 namespace zwerk::art {
 
-inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The desktop installs up to 256; the web app manifest names 192 and 512.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 192, 256, 512};
 
 struct Icon {
   int size = 0;
@@ -20,6 +21,7 @@ std::vector<Icon> BuildIcons();
 // Every size in one Windows icon file, each image a PNG (as Windows takes
 // them since Vista), for the program's resource.
 inline constexpr const char* kWindowsIconName = "zwerk-day.ico";
+inline constexpr int kLargestWindowsIcon = 256;  // larger sizes stay out
 std::vector<std::uint8_t> WindowsIconFile(const std::vector<Icon>& icons);
 
 // Writes NxN.png for every size and the Windows icon file into `dir`.
