@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -21,15 +22,37 @@ constexpr int kMinWhole = 3;
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-SDL_Rect ToSdl(const host::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+// Real pixels per unit of the window's size: 2 on a Wayland output at scale
+// 2, 1 where the system scales nothing (X11).
+double PixelRatio(SDL_Window* window) {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  return w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
+}
+
+// The window's size in its own units for a picture chosen on real pixels,
+// so whole factors and sharpness are those of the screen.
+host::Rect InWindowUnits(const host::Rect& pixels, double ratio) {
+  return {0, 0, static_cast<int>(std::lround(pixels.w / ratio)),
+          static_cast<int>(std::lround(pixels.h / ratio))};
+}
+
+host::Rect FirstSize(const SDL_Rect& usable, host::Aspect aspect, int scale, double ratio) {
+  if (scale > 0) return InWindowUnits(host::WindowOfScale(scale, aspect), ratio);
+  return InWindowUnits(host::LargestWindow(static_cast<int>(usable.w * ratio),
+                                           static_cast<int>(usable.h * ratio), aspect, kMinWhole),
+                       ratio);
+}
 
 // Shrinks the window when its frame (title bar, borders) pushes it past the
 // usable area; the window manager only tells once the window exists.
-void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect aspect, int width) {
+void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect aspect, int width,
+                    double ratio) {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
-  const host::Rect fitting =
-      host::LargestWindow(usable.w - left - right, usable.h - top - bottom, aspect, kMinWhole);
+  const SDL_Rect inside{0, 0, usable.w - left - right, usable.h - top - bottom};
+  const host::Rect fitting = FirstSize(inside, aspect, 0, ratio);
   if (fitting.w >= width) return;
   SDL_SetWindowSize(window, fitting.w, fitting.h);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -39,31 +62,38 @@ void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect asp
 
 SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen)
     : aspect_(aspect) {
-  // The window's own surface, written by us: SDL would otherwise back it with
-  // a GL texture, which costs far more per frame than the few pixels we send.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
+  const Drawing drawing = ChooseDrawing();
   SDL_Rect usable{0, 0, Frame::kWidth * kMinWhole, Frame::kHeight * kMinWhole};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  host::Rect size = host::LargestWindow(usable.w, usable.h, aspect_, kMinWhole);
-  if (scale > 0) size = host::WindowOfScale(scale, aspect_);
+  host::Rect size = FirstSize(usable, aspect_, scale, 1.0);
 
+  // High-DPI: the window's size counts the desktop's units (the display's
+  // bounds are in them too) and its pixels are the screen's own.
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              flags);
   if (!window_) Fail("cannot open the window");
+  // Known only now that the window is on a display.
+  const double ratio = PixelRatio(window_);
+  if (ratio != 1.0 && !fullscreen) {
+    size = FirstSize(usable, aspect_, scale, ratio);
+    SDL_SetWindowSize(window_, size.w, size.h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_SetWindowMinimumSize(window_, Frame::kWidth, Frame::kHeight);
-  if (scale == 0 && !fullscreen) FitDecorations(window_, usable, aspect_, size.w);
+  if (scale == 0 && !fullscreen) FitDecorations(window_, usable, aspect_, size.w, ratio);
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-  if (!SDL_GetWindowSurface(window_)) {
+  try {
+    presenter_ = OpenPresenter(window_, drawing);
+  } catch (const std::exception&) {
     SDL_DestroyWindow(window_);
-    Fail("cannot draw in the window");
+    throw;
   }
 }
 
 SdlScreen::~SdlScreen() {
-  if (staging_) SDL_FreeSurface(staging_);
+  presenter_.reset();  // its renderer before the window
   SDL_DestroyWindow(window_);
 }
 
@@ -88,21 +118,10 @@ void SdlScreen::ToggleFullscreen() {
 }
 
 bool SdlScreen::Show(const Frame& frame) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return false;
-  // We draw 0x00RRGGBB; another kind of window surface gets it converted.
-  const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 ||
-                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-  if (!direct && (!staging_ || staging_->w != surface->w || staging_->h != surface->h)) {
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ =
-        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (!staging_) return false;
-    whole_ = true;
-  }
-  SDL_Surface* target = direct ? surface : staging_;
-
-  const host::Placement place = host::PlacePicture(surface->w, surface->h, aspect_);
+  const std::optional<Presenter::Canvas> canvas = presenter_->Prepare();
+  if (!canvas) return false;
+  if (canvas->fresh) whole_ = true;
+  const host::Placement place = host::PlacePicture(canvas->w, canvas->h, aspect_);
   if (place.dest.x < 0 || place.dest.y < 0) return false;  // a window too small to show it
   if (!(place == placed_)) {                               // a new size or shape: everything moves
     placed_ = place;
@@ -123,17 +142,16 @@ bool SdlScreen::Show(const Frame& frame) {
     if (!changed) return false;
   }
 
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  if (whole_) SDL_FillRect(target, nullptr, 0);
-  const host::PixelTarget pixels{static_cast<std::uint32_t*>(target->pixels),
-                                 target->pitch / static_cast<int>(sizeof(std::uint32_t))};
-  SDL_Rect sent = ToSdl(sharp_ ? sharp_->Draw(frame, colours_, *changed, pixels)
-                               : host::ScaleRect(frame, colours_, *changed, place.wholeX,
-                                                 place.wholeY, pixels, place.dest.x, place.dest.y));
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (whole_) sent = {0, 0, surface->w, surface->h};
-  if (!direct) SDL_BlitSurface(staging_, &sent, surface, &sent);
-  SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
+  const std::optional<host::PixelTarget> pixels = presenter_->Lock();
+  if (!pixels) return false;
+  if (whole_)
+    for (int y = 0; y < canvas->h; ++y)
+      std::fill_n(pixels->pixels + static_cast<std::ptrdiff_t>(y) * pixels->pitch, canvas->w, 0u);
+  host::Rect sent = sharp_ ? sharp_->Draw(frame, colours_, *changed, *pixels)
+                           : host::ScaleRect(frame, colours_, *changed, place.wholeX, place.wholeY,
+                                             *pixels, place.dest.x, place.dest.y);
+  if (whole_) sent = {0, 0, canvas->w, canvas->h};
+  presenter_->Send(sent);
 
   std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
   shown_.palette = frame.palette;
