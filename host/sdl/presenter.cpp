@@ -9,7 +9,8 @@ namespace zwerk::sdl {
 
 Drawing ChooseDrawing() {
   Drawing drawing;
-  const char* asked = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  // From the environment: the hint itself is ours once a window was opened.
+  const char* asked = SDL_getenv(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   if (asked && *asked) {
     const std::string value = asked;
     drawing.renderer = value != "0" && value != "false";

@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "host/frame_scaler.h"
+#include "host/sdl/window_units.h"
 #include "host/window_icon.h"
 
 namespace zwerk::sdl {
@@ -31,18 +31,8 @@ double PixelRatio(SDL_Window* window) {
   return w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
 }
 
-// The window's size in its own units for a picture chosen on real pixels,
-// so whole factors and sharpness are those of the screen.
-host::Rect InWindowUnits(const host::Rect& pixels, double ratio) {
-  return {0, 0, static_cast<int>(std::lround(pixels.w / ratio)),
-          static_cast<int>(std::lround(pixels.h / ratio))};
-}
-
 host::Rect FirstSize(const SDL_Rect& usable, host::Aspect aspect, int scale, double ratio) {
-  if (scale > 0) return InWindowUnits(host::WindowOfScale(scale, aspect), ratio);
-  return InWindowUnits(host::LargestWindow(static_cast<int>(usable.w * ratio),
-                                           static_cast<int>(usable.h * ratio), aspect, kMinWhole),
-                       ratio);
+  return FirstWindowSize(usable.w, usable.h, aspect, scale, ratio, kMinWhole);
 }
 
 // Shrinks the window when its frame (title bar, borders) pushes it past the
