@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ const Shape kShapes[] = {
     {"Sharp4To3Surface", host::Aspect::kFourThree, 4, false},
     {"Sharp4To3Renderer", host::Aspect::kFourThree, 4, true},
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 // What the window shows, as 0x00RRGGBB, `w` by `h`.
 struct Shown {
