@@ -112,6 +112,9 @@ class WaylandWindow : public ::testing::Test {
     runtimeDir = std::make_unique<ScopedVariable>("XDG_RUNTIME_DIR", runtime.c_str());
     waylandDisplay = std::make_unique<ScopedVariable>("WAYLAND_DISPLAY", socket.c_str());
     driver = std::make_unique<ScopedVariable>("SDL_VIDEODRIVER", "wayland");
+    // The test's own settings and pictures, never the player's.
+    config = std::make_unique<ScopedVariable>("XDG_CONFIG_HOME", (s.dir.path() / "config").c_str());
+    pictures = std::make_unique<ScopedVariable>("XDG_PICTURES_DIR", pictureDir().c_str());
     // A plain background to tell the game's window from, and nothing that
     // fades or dims the screen while the test looks.
     s.dir.Write("weston.ini",
@@ -186,7 +189,9 @@ class WaylandWindow : public ::testing::Test {
   fs::path weston, game;
   Scenario s;
   std::unique_ptr<VirtualDisplay> display;
-  std::unique_ptr<ScopedVariable> runtimeDir, waylandDisplay, driver;
+  fs::path pictureDir() const { return s.dir.path() / "pictures"; }
+
+  std::unique_ptr<ScopedVariable> runtimeDir, waylandDisplay, driver, config, pictures;
   std::unique_ptr<Background> compositor;
 };
 
@@ -220,7 +225,6 @@ TEST_F(WaylandWindow, TheGameStartsAndShowsTheHeadlessFrameInWhole5x6Pixels) {
 // Fullscreen and a maximised window fill the output on its real pixels; a
 // screenshot is the 320x200 frame, whatever the window's scale.
 TEST_F(WaylandWindow, FullscreenMaximisedAndScreenshotsWorkThereToo) {
-  ::unsetenv("XDG_PICTURES_DIR");
   std::unique_ptr<Background> window;
   StartGame(window);
   if (!window) return;
@@ -253,7 +257,7 @@ TEST_F(WaylandWindow, FullscreenMaximisedAndScreenshotsWorkThereToo) {
       << "frame pixels shown wrong when maximised " << (s.dir.path() / "maximised.png");
 
   RunProgram(tools.path.at("xdotool"), {"key", "Print"});
-  const fs::path shots = s.game() / "screenshots";
+  const fs::path shots = pictureDir() / "zwerk-day";
   std::vector<fs::path> saved;
   for (int i = 0; i < 50 && saved.size() < 2; ++i) {
     std::this_thread::sleep_for(milliseconds(100));
