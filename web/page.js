@@ -63,14 +63,4 @@
   document.getElementById('again').addEventListener('click', function() {
     location.reload();
   });
-  document.getElementById('fullscreen').addEventListener('click', function(e) {
-    e.currentTarget.blur();
-    var screen = document.getElementById('screen');
-    if (screen.requestFullscreen) screen.requestFullscreen();
-  });
-  document.getElementById('shape').addEventListener('click', function(e) {
-    e.currentTarget.blur();
-    var square = canvas.classList.toggle('square');
-    e.currentTarget.textContent = square ? '4:3 pixels' : 'Square pixels';
-  });
 })();

@@ -17,7 +17,7 @@ const web = path.resolve(process.argv[2] || path.join(repo, 'build-web'));
 const build = path.resolve(process.argv[3] || path.join(repo, 'build'));
 
 // What a load of the page fetches.
-const files = ['index.html', 'page.js', 'page.css', 'zwerk-day.js', 'zwerk-day.wasm', 'data/files.txt',
+const files = ['index.html', 'page.js', 'page.css', 'view.js', 'touch.js', 'gamepad.js', 'recorder.js', 'zwerk-day.js', 'zwerk-day.wasm', 'data/files.txt',
   ...fs.readFileSync(path.join(web, 'data/files.txt'), 'utf8').split('\n').filter((n) => n).map((n) => `data/${n}`)];
 const sizes = { plain: 0, gzip: 0, brotli: 0 };
 for (const f of files) {

@@ -16,6 +16,7 @@
 #include "device/key_string.h"
 #include "device/retrace.h"
 #include "host/game_time.h"
+#include "host/key_moments.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
@@ -253,10 +254,8 @@ struct SdlHost::Impl {
   // the next poll after the game took it ends the program.
   bool closing = false;
   bool closeKeyTaken = false;
-  // The game's time of the last look for keys, and of the wait a key ended
-  // since, which is the moment the keys that came are taken at.
-  host::Nanos lastKeyLook = -1;
-  std::optional<host::Nanos> wakeStamp;
+  // When the keys that came are taken, so that a recording replays exactly.
+  host::KeyMoments moments;
   std::function<void(const host::TimedKey&)> record;
 };
 
@@ -290,11 +289,9 @@ void SdlHost::WaitForInput(host::Nanos deadline) {
     m.game = host::game_time::AfterWait(m.game, until);
     return;
   }
-  // Woken by a key: after the last look for keys, so that a replay's wait
-  // for a key scripted at this moment wakes here too, and no earlier look
-  // of the replay could have taken it.
-  m.game = host::game_time::AfterWake(m.game, until, std::max(m.Wall(), m.lastKeyLook + 1));
-  if (!m.wakeStamp) m.wakeStamp = m.game;
+  // Woken by a key: where a replay's wait for a key scripted at this moment
+  // wakes too.
+  m.game = m.moments.Woken(m.game, until, m.Wall());
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
@@ -304,19 +301,11 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   else
     m.Drain();
   m.playback.DropPlayerKeys(m.keys);
-  // Each key is taken at a moment of the game's time after the look before,
-  // which is where a script puts it: one that came after a look at this same
-  // moment waits for the next.
-  const std::optional<host::Nanos> at = m.wakeStamp              ? m.wakeStamp
-                                        : m.game > m.lastKeyLook ? std::optional(m.game)
-                                                                 : std::nullopt;
-  if (at) {
+  if (const std::optional<host::Nanos> at = m.moments.Look(m.game)) {
     for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
     m.keys.clear();
     m.replaceableKey.reset();
   }
-  m.wakeStamp.reset();
-  m.lastKeyLook = m.game;
   if (m.closing && !m.closeKeyTaken) {
     out.push_back(host::KeyEvent{kCloseKey});
     m.closeKeyTaken = true;

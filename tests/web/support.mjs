@@ -27,7 +27,8 @@ export function tempDir(t) {
 // The page's own files and its data, less the data files named in `without`.
 export function makeSite(dir, without = []) {
   fs.mkdirSync(path.join(dir, 'keys'), { recursive: true });
-  for (const file of ['index.html', 'page.js', 'page.css', 'zwerk-day.js', 'zwerk-day.wasm'])
+  // Every file of the page at the top of the web build (not its build files).
+  for (const file of fs.readdirSync(webDir).filter((f) => /\.(html|js|css|wasm)$/.test(f)))
     fs.copyFileSync(path.join(webDir, file), path.join(dir, file));
   fs.cpSync(path.join(webDir, 'data'), path.join(dir, 'data'), { recursive: true });
   for (const name of without) fs.rmSync(path.join(dir, 'data', name));
@@ -71,13 +72,14 @@ export async function startBrowser(t) {
 }
 
 // A site of its own served from 127.0.0.1 (less the data files named in
-// `without`), and a fresh browser: all ended with the test.
-export async function servedPage(t, without = []) {
+// `without`), and a fresh browser (its page made with `contextOptions`, such
+// as a phone's screen): all ended with the test.
+export async function servedPage(t, without = [], contextOptions = {}) {
   const dir = tempDir(t);
   const site = makeSite(path.join(dir, 'site'), without);
   const url = await startServer(t, site);
   const browser = await startBrowser(t);
-  const context = await browser.newContext();
+  const context = await browser.newContext(contextOptions);
   return { dir, site, url, page: await context.newPage() };
 }
 
