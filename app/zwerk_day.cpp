@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "host/sdl/kept_settings.h"
 #include "host/sdl/sdl_host.h"
 #include "host/window_icon.h"
 #include "launch/game_folders.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr int kNoWindow = 1;
 constexpr int kFatal = 255;
-
-zwerk::WindowSettings SettingsOf(const zwerk::launch::WindowOptions& asked) {
-  zwerk::WindowSettings settings;
-  if (asked.aspect)
-    settings.aspect = *asked.aspect == zwerk::launch::PixelAspect::kSquare
-                          ? zwerk::host::Aspect::kSquare
-                          : zwerk::host::Aspect::kFourThree;
-  if (asked.fullscreen) settings.fullscreen = *asked.fullscreen;
-  if (asked.scale) settings.scale = *asked.scale;
-  return settings;
-}
 
 // A key script, played at its moments of the game's time.
 std::vector<zwerk::host::TimedKey> ReadPlayedKeys(const std::filesystem::path& file) {
@@ -83,7 +73,9 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<zwerk::SdlHost> host;
   try {
-    zwerk::WindowSettings settings = SettingsOf(options.window);
+    zwerk::WindowSettings settings = zwerk::sdl::KeptWindowSettings(
+        options.window, zwerk::launch::SettingsFile(zwerk::launch::Surroundings::OfThisProcess()),
+        std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
     host = std::make_unique<zwerk::SdlHost>(settings);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/file_io.h"
+#include "launch/user_dirs.h"
 
 namespace zwerk::launch {
 
@@ -103,6 +105,24 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
   return MoveIntoPlaceUnlessTaken(temp, target);
 }
 
+// The base directory rules ignore a relative XDG_CONFIG_HOME, as XDG_DATA_HOME.
+std::optional<fs::path> ConfigFolder(const Surroundings& around) {
+  if (around.xdgConfigHome && fs::path(*around.xdgConfigHome).is_absolute())
+    return fs::path(*around.xdgConfigHome);
+  if (around.home && !around.home->empty()) return fs::path(*around.home) / ".config";
+  return std::nullopt;
+}
+
+fs::path ScreenshotFolder(const Surroundings& around, const fs::path& save) {
+  if (around.xdgPicturesDir && fs::path(*around.xdgPicturesDir).is_absolute())
+    return fs::path(*around.xdgPicturesDir) / "zwerk-day";
+  if (!around.home || around.home->empty()) return save / "screenshots";
+  if (around.userDirs)
+    if (const auto pictures = UserDir(*around.userDirs, "XDG_PICTURES_DIR", *around.home))
+      return *pictures / "zwerk-day";
+  return fs::path(*around.home) / "Pictures" / "zwerk-day";
+}
+
 }  // namespace
 
 Surroundings Surroundings::OfThisProcess() {
@@ -110,8 +130,14 @@ Surroundings Surroundings::OfThisProcess() {
   around.dataDirVariable = Variable("ZWERK_DATA_DIR");
   around.xdgDataHome = Variable("XDG_DATA_HOME");
   around.xdgPicturesDir = Variable("XDG_PICTURES_DIR");
+  around.xdgConfigHome = Variable("XDG_CONFIG_HOME");
   around.home = Variable("HOME");
   if (!around.home || around.home->empty()) around.home = HomeOfUser();
+  if (const std::optional<fs::path> config = ConfigFolder(around)) {
+    std::vector<std::uint8_t> text;
+    if (file_io::ReadPlainFile(*config / "user-dirs.dirs", kMaxFreshCopy, text).empty())
+      around.userDirs = std::string(text.begin(), text.end());
+  }
   std::error_code ec;
   around.executable = fs::read_symlink("/proc/self/exe", ec);
   return around;
@@ -143,11 +169,13 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
     throw UsageError("no folder for the saved files (HOME is not set): give one with --save-dir");
   }
   save = fs::absolute(save).lexically_normal();
-  const fs::path screenshots =
-      around.xdgPicturesDir && fs::path(*around.xdgPicturesDir).is_absolute()
-          ? fs::path(*around.xdgPicturesDir) / "zwerk-day"
-          : save / "screenshots";
-  return {fs::absolute(art).lexically_normal(), save, screenshots.lexically_normal()};
+  return {fs::absolute(art).lexically_normal(), save,
+          ScreenshotFolder(around, save).lexically_normal()};
+}
+
+fs::path SettingsFile(const Surroundings& around) {
+  const std::optional<fs::path> config = ConfigFolder(around);
+  return config ? (*config / "zwerk-day" / "settings.ini").lexically_normal() : fs::path();
 }
 
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {

@@ -13,15 +13,19 @@ struct Surroundings {
   std::optional<std::string> dataDirVariable;  // $ZWERK_DATA_DIR
   std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME
   std::optional<std::string> xdgPicturesDir;   // $XDG_PICTURES_DIR
-  std::optional<std::string> home;             // $HOME, else the user's entry
-  std::filesystem::path executable;            // this program, links resolved
+  std::optional<std::string> xdgConfigHome;    // $XDG_CONFIG_HOME
+  std::optional<std::string> userDirs;  // the config folder's user-dirs.dirs, if there is one
+  std::optional<std::string> home;      // $HOME, else the user's entry
+  std::filesystem::path executable;     // this program, links resolved
 
   static Surroundings OfThisProcess();
 };
 
 struct GameFolders {
   std::filesystem::path art, save;  // absolute
-  // Screenshots: $XDG_PICTURES_DIR/zwerk-day, else screenshots/ in the save folder.
+  // Screenshots: zwerk-day/ in $XDG_PICTURES_DIR, else in the desktop's
+  // pictures folder (user-dirs.dirs), else in ~/Pictures; without a home,
+  // screenshots/ in the save folder.
   std::filesystem::path screenshots;
 };
 
@@ -30,6 +34,10 @@ struct GameFolders {
 // folder: --save-dir, $XDG_DATA_HOME/zwerk-day, ~/.local/share/zwerk-day.
 // Throws UsageError when --data names no folder or no save folder can be named.
 GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
+
+// The settings file: $XDG_CONFIG_HOME/zwerk-day/settings.ini, else in
+// ~/.config; empty when there is no home to keep it in.
+std::filesystem::path SettingsFile(const Surroundings& around);
 
 // Why the save folder cannot serve, for the fatal-error procedure.
 struct FolderProblem {

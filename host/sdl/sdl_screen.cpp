@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,9 +15,6 @@
 
 namespace zwerk::sdl {
 namespace {
-
-// Never smaller than three times the frame: a smaller window is hard to read.
-constexpr int kMinWhole = 3;
 
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -31,48 +29,68 @@ double PixelRatio(SDL_Window* window) {
   return w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
 }
 
-host::Rect FirstSize(const SDL_Rect& usable, host::Aspect aspect, int scale, double ratio) {
-  return FirstWindowSize(usable.w, usable.h, aspect, scale, ratio, kMinWhole);
+// Where the system cannot tell a window's frame (Wayland, whose title bars
+// the program or the desktop draws, and whose panels are not told either):
+// room for a title bar and a panel.
+constexpr host::Borders kUntoldFrame{80, 0, 0, 0};
+
+// The display a saved window was on, else the first.
+int DisplayOf(const std::optional<host::Rect>& saved) {
+  if (!saved) return 0;
+  const SDL_Point centre{saved->x + saved->w / 2, saved->y + saved->h / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
+  }
+  return 0;
 }
 
-// Shrinks the window when its frame (title bar, borders) pushes it past the
-// usable area; the window manager only tells once the window exists.
-void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect aspect, int width,
-                    double ratio) {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
-  const SDL_Rect inside{0, 0, usable.w - left - right, usable.h - top - bottom};
-  const host::Rect fitting = FirstSize(inside, aspect, 0, ratio);
-  if (fitting.w >= width) return;
-  SDL_SetWindowSize(window, fitting.w, fitting.h);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+host::Rect UsableArea(int display) {
+  SDL_Rect usable{0, 0, Frame::kWidth * 3, Frame::kHeight * 3};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  return {usable.x, usable.y, usable.w, usable.h};
+}
+
+void SayCut(int scale) {
+  std::cerr << "zwerk-day: --scale " << scale
+            << " is larger than the screen; the window is the largest that fits\n";
 }
 
 }  // namespace
 
-SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen)
-    : aspect_(aspect) {
+SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
+                     host::Fill fill, std::optional<host::Rect> saved)
+    : aspect_(aspect), fill_(fill), scale_(scale) {
   const Drawing drawing = ChooseDrawing();
-  SDL_Rect usable{0, 0, Frame::kWidth * kMinWhole, Frame::kHeight * kMinWhole};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  host::Rect size = FirstSize(usable, aspect_, scale, 1.0);
-
+  // The window manager's frame is not known before the window exists: the
+  // window is planned without it, and fitted once it is known (FitFrame).
   // High-DPI: the window's size counts the desktop's units (the display's
-  // bounds are in them too) and its pixels are the screen's own.
+  // bounds are in them too), and its pixels are the screen's own.
+  const host::Rect usable = UsableArea(DisplayOf(saved));
+  host::WindowPlan plan = PlanOnPixels(usable, {}, aspect_, scale, saved, fill_, 1.0);
+  if (plan.cut) SayCut(scale);
+  saidCut_ = plan.cut;
+  asked_ = windowed_ = plan.window;
+
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                             flags);
+  window_ =
+      SDL_CreateWindow(title, plan.window.x, plan.window.y, plan.window.w, plan.window.h, flags);
   if (!window_) Fail("cannot open the window");
   // Known only now that the window is on a display.
-  const double ratio = PixelRatio(window_);
-  if (ratio != 1.0 && !fullscreen) {
-    size = FirstSize(usable, aspect_, scale, ratio);
-    SDL_SetWindowSize(window_, size.w, size.h);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (const double ratio = PixelRatio(window_); ratio != 1.0 && !fullscreen) {
+    plan = PlanOnPixels(usable, {}, aspect_, scale, saved, fill_, ratio);
+    if (plan.cut && !saidCut_) SayCut(scale);
+    saidCut_ = saidCut_ || plan.cut;
+    asked_ = windowed_ = plan.window;
+    SDL_SetWindowSize(window_, plan.window.w, plan.window.h);
+    SDL_SetWindowPosition(window_, plan.window.x, plan.window.y);
   }
-  SDL_SetWindowMinimumSize(window_, Frame::kWidth, Frame::kHeight);
-  if (scale == 0 && !fullscreen) FitDecorations(window_, usable, aspect_, size.w, ratio);
+  const host::Rect smallest = host::SmallestWindow(aspect_);
+  SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
+  // The frame may have come with the window's first events already.
+  SDL_PumpEvents();
+  FitFrame();
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
   try {
     presenter_ = OpenPresenter(window_, drawing);
@@ -80,6 +98,42 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
     SDL_DestroyWindow(window_);
     throw;
   }
+}
+
+void SdlScreen::FitFrame() {
+  if (fitted_ || fullscreen()) return;
+  host::Borders b;
+  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0)
+    b = kUntoldFrame;
+  else if (b == host::Borders{})
+    return;  // not framed yet, or never (no window manager)
+  fitted_ = true;
+  const host::Rect now = windowed();
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  // From the size asked for, not the one the window has now: a window
+  // manager may have squeezed it into the screen meanwhile, shape or not.
+  const host::Rect fit = PlanOnPixels(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_,
+                                      fill_, PixelRatio(window_))
+                             .window;
+  if (fit == now) return;
+  if (fit.w != now.w || fit.h != now.h) {
+    SDL_SetWindowSize(window_, fit.w, fit.h);
+    if (scale_ > 0 && fit.w < asked_.w && !saidCut_) SayCut(scale_);
+  }
+  SDL_SetWindowPosition(window_, fit.x, fit.y);
+  windowed_ = fit;
+}
+
+host::Rect SdlScreen::windowed() const {
+  if (fullscreen()) return windowed_;
+  host::Rect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return r;
+}
+
+bool SdlScreen::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 SdlScreen::~SdlScreen() {
@@ -100,7 +154,8 @@ void SdlScreen::SetIcon(const std::filesystem::path& file) {
 }
 
 void SdlScreen::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool fullscreen = this->fullscreen();
+  if (!fullscreen) windowed_ = windowed();
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The pointer has nothing to point at over the game.
   SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
@@ -111,7 +166,7 @@ bool SdlScreen::Show(const Frame& frame) {
   const std::optional<Presenter::Canvas> canvas = presenter_->Prepare();
   if (!canvas) return false;
   if (canvas->fresh) whole_ = true;
-  const host::Placement place = host::PlacePicture(canvas->w, canvas->h, aspect_);
+  const host::Placement place = host::PlacePicture(canvas->w, canvas->h, aspect_, fill_);
   if (place.dest.x < 0 || place.dest.y < 0) return false;  // a window too small to show it
   if (!(place == placed_)) {                               // a new size or shape: everything moves
     placed_ = place;

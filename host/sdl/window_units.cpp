@@ -3,23 +3,28 @@
 #include <cmath>
 
 namespace zwerk::sdl {
-namespace {
 
-// Rounded up, so the window's real pixels hold the picture chosen on them.
-int Units(int pixels, double pixelsPerUnit) {
-  return static_cast<int>(std::ceil(pixels / pixelsPerUnit - 1e-9));
-}
-
-}  // namespace
-
-host::Rect FirstWindowSize(int areaWidth, int areaHeight, host::Aspect aspect, int scale,
-                           double pixelsPerUnit, int minWhole) {
-  const host::Rect pixels =
-      scale > 0
-          ? host::WindowOfScale(scale, aspect)
-          : host::LargestWindow(static_cast<int>(areaWidth * pixelsPerUnit),
-                                static_cast<int>(areaHeight * pixelsPerUnit), aspect, minWhole);
-  return {0, 0, Units(pixels.w, pixelsPerUnit), Units(pixels.h, pixelsPerUnit)};
+host::WindowPlan PlanOnPixels(const host::Rect& usable, const host::Borders& borders,
+                              host::Aspect aspect, int scale,
+                              const std::optional<host::Rect>& saved, host::Fill fill,
+                              double pixelsPerUnit) {
+  const double r = pixelsPerUnit;
+  const auto place = [r](int units) { return static_cast<int>(std::lround(units * r)); };
+  const auto size = [r](int units) { return static_cast<int>(std::floor(units * r + 1e-9)); };
+  const auto toPixels = [&](const host::Rect& u) {
+    return host::Rect{place(u.x), place(u.y), size(u.w), size(u.h)};
+  };
+  std::optional<host::Rect> savedPixels;
+  if (saved) savedPixels = toPixels(*saved);
+  const host::Borders frame{size(borders.top), size(borders.left), size(borders.bottom),
+                            size(borders.right)};
+  host::WindowPlan plan =
+      host::PlanWindow(toPixels(usable), frame, aspect, scale, savedPixels, fill);
+  const host::Rect& p = plan.window;
+  plan.window = {static_cast<int>(std::lround(p.x / r)), static_cast<int>(std::lround(p.y / r)),
+                 static_cast<int>(std::ceil(p.w / r - 1e-9)),
+                 static_cast<int>(std::ceil(p.h / r - 1e-9))};
+  return plan;
 }
 
 }  // namespace zwerk::sdl

@@ -114,21 +114,67 @@ TEST(GameFolders, TheSaveFolderIsTheCommandLinesElseTheUsersDataFolder) {
 
 TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
   struct Case {
-    std::optional<std::string> pictures;
+    std::optional<std::string> pictures, home, userDirs;
     fs::path want;
   };
+  const std::string desktop =
+      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
   const Case cases[] = {
-      {"/home/p/Pictures", "/home/p/Pictures/zwerk-day"},
-      {{}, "/saves/screenshots"},
-      {"Pictures", "/saves/screenshots"},  // relative: ignored like the other base folders
-      {"", "/saves/screenshots"},
+      {"/home/p/Pictures", {}, {}, "/home/p/Pictures/zwerk-day"},
+      {{}, {}, {}, "/saves/screenshots"},
+      {"Pictures", {}, {}, "/saves/screenshots"},  // relative: ignored like the other base folders
+      {"", {}, {}, "/saves/screenshots"},
+      // The desktop's pictures folder, as user-dirs.dirs names it.
+      {{}, "/home/p", {}, "/home/p/Pictures/zwerk-day"},
+      {{}, "/home/p", desktop + "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder/zwerk-day"},
+      {{}, "/home/p", "XDG_PICTURES_DIR=\"/media/pics\"\r\n", "/media/pics/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"",
+       "/home/p/My \"Pics\"/zwerk-day"},
+      {{}, "/home/p", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p/zwerk-day"},
+      // Lines it cannot take leave the default.
+      {{}, "/home/p", desktop, "/home/p/Pictures/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIR=\"Pics\"\nXDG_PICTURES_DIR=$HOME/x\n",
+       "/home/p/Pictures/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIRS=\"/x\"\n# XDG_PICTURES_DIR=\"/y\"\n",
+       "/home/p/Pictures/zwerk-day"},
+      // The variable wins over the file.
+      {"/pics", "/home/p", "XDG_PICTURES_DIR=\"/media/pics\"\n", "/pics/zwerk-day"},
   };
   for (const Case& c : cases) {
     GameOptions options;
     options.saveDir = "/saves";
     Surroundings around;
     around.xdgPicturesDir = c.pictures;
-    EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want) << c.pictures.value_or("unset");
+    around.home = c.home;
+    around.userDirs = c.userDirs;
+    EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want)
+        << c.pictures.value_or("unset") << " " << c.userDirs.value_or("no user-dirs.dirs");
+  }
+}
+
+TEST(GameFolders, TheSettingsAreKeptInTheConfigFolder) {
+  struct Case {
+    std::optional<std::string> config, home;
+    fs::path want;
+  };
+  const Case cases[] = {
+      {{}, "/home/p", "/home/p/.config/zwerk-day/settings.ini"},
+      {"/cfg", "/home/p", "/cfg/zwerk-day/settings.ini"},
+      {"cfg", "/home/p", "/home/p/.config/zwerk-day/settings.ini"},  // relative: ignored
+      {"/cfg", {}, "/cfg/zwerk-day/settings.ini"},
+      {{}, {}, ""},  // nowhere to keep them: none
+  };
+  for (const Case& c : cases) {
+    Surroundings around;
+    around.xdgConfigHome = c.config;
+    around.home = c.home;
+    EXPECT_EQ(SettingsFile(around), c.want) << c.config.value_or("unset");
   }
 }
 

@@ -32,6 +32,9 @@ TEST(GameOptions, EachOptionLandsInItsField) {
       {{"--scale", "3", "--scale", "5"}, [](GameOptions& o) { o.window.scale = 5; }},
       {{"--aspect", "4:3"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kFourThree; }},
       {{"--aspect=square"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kSquare; }},
+      {{"--scaling", "whole"}, [](GameOptions& o) { o.window.scaling = Scaling::kWholeFactors; }},
+      {{"--scaling=whole", "--scaling=fill"},
+       [](GameOptions& o) { o.window.scaling = Scaling::kFill; }},
       // A value that looks like an option is still the value.
       {{"--data", "--window"}, [](GameOptions& o) { o.dataDir = "--window"; }},
       {{"--data", "a", "--save-dir", "b", "--trace", "t", "--fullscreen", "--scale", "2",
@@ -40,7 +43,7 @@ TEST(GameOptions, EachOptionLandsInItsField) {
          o.dataDir = "a";
          o.saveDir = "b";
          o.traceFile = "t";
-         o.window = {true, 2, PixelAspect::kSquare};
+         o.window = {true, 2, PixelAspect::kSquare, std::nullopt};
        }},
   };
   for (const Case& c : cases) {
@@ -85,6 +88,7 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--scale", ""}, "\"\""},
       {{"--scale", "99999999999999999999"}, "from 1 to 16"},
       {{"--aspect", "16:10"}, "--aspect wants 4:3 or square, not \"16:10\""},
+      {{"--scaling", "smooth"}, "--scaling wants fill or whole, not \"smooth\""},
       {{"--aspect", "SQUARE"}, "\"SQUARE\""},
       {{"--window", "--Scale", "2"}, "unknown option --Scale"},
       {{"--bad\nline"}, "unknown option --bad?line"},

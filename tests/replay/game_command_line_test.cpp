@@ -16,6 +16,9 @@ TEST(GameCommandLine, HelpAndVersionAnswerWithoutAWindow) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: zwerk-day"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--save-dir DIR"), std::string::npos) << help.out;
+  for (const char* told :
+       {"--scaling fill", "~/.config/zwerk-day/settings.ini", "pause_when_away", "[controller]"})
+    EXPECT_NE(help.out.find(told), std::string::npos) << told;
   const RunResult version = RunProgram(Game(), {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("zwerk-day ", 0), 0u) << version.out;
@@ -53,6 +56,19 @@ TEST(GameCommandLine, ABadCommandLineIsOneLineAndStatusTwoBeforeAnyWindow) {
   const RunResult good = RunProgram(
       Game(), {"--scale", "2", "--aspect", "4:3", "--window", "--save-dir", dir.path().string()});
   EXPECT_EQ(good.status, 1) << good.err;
+}
+
+// Without a display the game's own message is all the player reads: no
+// driver's complaint before it.
+TEST(GameCommandLine, WithNoDisplayTheGamesOwnMessageIsTheOnlyLine) {
+  if (!fs::exists(Game())) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+  TempDir dir;
+  const ScopedVariable noDisplay("DISPLAY", nullptr), noWayland("WAYLAND_DISPLAY", nullptr),
+      noRuntime("XDG_RUNTIME_DIR", nullptr), noDriver("SDL_VIDEODRIVER", nullptr),
+      config("XDG_CONFIG_HOME", dir.path().c_str());
+  const RunResult run = RunProgram(Game(), {"--save-dir", dir.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zwerk-day: no display to open the window on\n");
 }
 
 }  // namespace

@@ -195,11 +195,11 @@ class WaylandWindow : public ::testing::Test {
   std::unique_ptr<Background> compositor;
 };
 
-// The first window fits the output in the desktop's units and shows whole
-// 5x6 pixels on the screen's real ones.
+// The first window fits the output in the desktop's units; asked for whole
+// factors only, it shows whole 5x6 pixels on the screen's real ones.
 TEST_F(WaylandWindow, TheGameStartsAndShowsTheHeadlessFrameInWhole5x6Pixels) {
   std::unique_ptr<Background> window;
-  StartGame(window);
+  StartGame(window, {"--scaling", "whole"});
   if (!window) return;
   PlayScriptInWindow(tools, ScriptsDir() / "main-menu.keys", s.keys);
   std::this_thread::sleep_for(milliseconds(1500));

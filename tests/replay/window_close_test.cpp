@@ -23,6 +23,8 @@ class WindowClose : public ::testing::Test {
     xvfb = FindOnPath("Xvfb");
     if (xvfb.empty()) GTEST_SKIP() << "the window test needs Xvfb on PATH";
     if (!fs::exists(BuildDir() / "zwerk-day")) GTEST_SKIP() << "zwerk-day was not built";
+    // The window keeps its settings: the test's own, never the player's.
+    ::setenv("XDG_CONFIG_HOME", (s.dir.path() / "config").c_str(), 1);
   }
 
   // Plays the script in a window on a copy of the installed files until
