@@ -272,5 +272,49 @@ TEST_F(WaylandWindow, FullscreenMaximisedAndScreenshotsWorkThereToo) {
     EXPECT_EQ(DifferingPixels(tools, shot, reference, s.dir.path()), 0) << shot;
 }
 
+// In a ride, another window taking the focus presses pause, as on X11; the
+// recording of it replays headless to the pause panel.
+TEST_F(WaylandWindow, AnotherWindowTakingTheFocusPausesARide) {
+  const fs::path other = FindOnPath("weston-flower");
+  if (other.empty()) GTEST_SKIP() << "needs weston's demo client weston-flower";
+  const fs::path recording = s.dir.path() / "session.keys", trace = s.dir.path() / "session.jsonl";
+  std::unique_ptr<Background> window;
+  StartGame(window, {"--record", recording.string(), "--trace", trace.string()});
+  if (!window) return;
+  // The intro, play, the first skater, speed 1: a ride.
+  for (int i = 0; i < 7; ++i) {
+    std::this_thread::sleep_for(milliseconds(500));
+    RunProgram(tools.path.at("xdotool"), {"key", "Return"});
+  }
+  ASSERT_TRUE(WaitForText(trace, "\"at\":\"frame\"", *window, 10'000)) << s.dir.Read("game.log");
+  std::this_thread::sleep_for(milliseconds(500));
+
+  Background flower(other, {}, s.dir.path(), s.dir.path() / "flower.log");
+  ASSERT_TRUE(WaitForText(recording, "Space", *window, 10'000))
+      << "no pause when the focus went: " << s.dir.Read("game.log") << s.dir.Read("flower.log");
+  std::this_thread::sleep_for(milliseconds(1000));
+  const std::size_t paused = ReadTrace(trace).size();
+  std::this_thread::sleep_for(milliseconds(1000));
+  EXPECT_EQ(ReadTrace(trace).size(), paused) << "the ride waits while the player is away";
+  flower.Stop();
+  EXPECT_TRUE(window->Running()) << s.dir.Read("game.log");
+  window->Stop();
+
+  // Headless, the recording ends on the pause panel.
+  std::int64_t lengthMs = 0;
+  std::istringstream lines(s.dir.Read("session.keys"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::int64_t delay = 0;
+    if (!line.empty() && line[0] != '#' && words >> delay) lengthMs += delay;
+  }
+  const fs::path replaySaves = s.dir.path() / "replayed";
+  fs::copy(s.base(), replaySaves, fs::copy_options::recursive);
+  const RunResult replayed =
+      RunProgram(ReplayProgram(), {"--data", replaySaves.string(), "--keys", recording.string(),
+                                   "--until", std::to_string(lengthMs + 500), "--final-text"});
+  EXPECT_NE(replayed.out.find("PAUSED"), std::string::npos) << replayed.out;
+}
+
 }  // namespace
 }  // namespace zwerk::test::replay
