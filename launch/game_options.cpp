@@ -4,9 +4,14 @@
 #include <functional>
 #include <string_view>
 
+#include "device/terminal_text.h"
+
 namespace zwerk::launch {
 
 namespace {
+
+// Keeps an error message on one line whatever the argument holds.
+std::string Printable(std::string_view text) { return ForTerminal(text, 80); }
 
 // One row per option: a new option is one more row and one more help line.
 struct OptionRule {
@@ -27,14 +32,15 @@ int Scale(const std::string& value) {
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
       scale > WindowOptions::kMaxScale)
     throw UsageError("--scale wants a whole number from 1 to " +
-                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + value + "\"");
+                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + Printable(value) +
+                     "\"");
   return scale;
 }
 
 PixelAspect Aspect(const std::string& value) {
   if (value == "4:3") return PixelAspect::kFourThree;
   if (value == "square") return PixelAspect::kSquare;
-  throw UsageError("--aspect wants 4:3 or square, not \"" + value + "\"");
+  throw UsageError("--aspect wants 4:3 or square, not \"" + Printable(value) + "\"");
 }
 
 Scaling ScalingOf(const std::string& value) {
@@ -71,13 +77,6 @@ const OptionRule kRules[] = {
     {"--scaling", true,
      [](GameOptions& o, const std::string& v) { o.window.scaling = ScalingOf(v); }},
 };
-
-// Keeps an error message on one line whatever the argument holds.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  return out;
-}
 
 }  // namespace
 
@@ -166,9 +165,12 @@ Keys:
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
 
-Exit status: 0 when the game is left through its menu, 1 when the window
-cannot be opened, 2 for a bad command line, 255 after a fatal error (a
-missing or damaged file, a folder that cannot be written).
+Exit status: 0 when the game is left through its menu or its window is
+closed, 1 when the window cannot be opened or a --trace or --record file
+could not be written whole (said once on stderr; the game plays on), 2 for a
+bad command line, 255 after a fatal error (a missing or damaged file, a
+folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT) ended
+it as closing the window does, every save kept.
 )";
 }
 

@@ -5,7 +5,6 @@
   'use strict';
   var canvas = document.getElementById('canvas');
   var statusLine = document.getElementById('status');
-  var saveError = document.getElementById('save-error');
   var params = new URLSearchParams(location.search);
   var args = [];
 
@@ -31,18 +30,6 @@
       statusLine.textContent = '';
       statusLine.hidden = true;
       document.body.dataset.state = 'running';
-    },
-    onSaved: function() {
-      document.body.dataset.saves = String(Number(document.body.dataset.saves || 0) + 1);
-    },
-    // While the saved files are on their way to IndexedDB.
-    onWriting: function(writing) {
-      document.body.dataset.writing = writing ? 'yes' : 'no';
-    },
-    onSaveError: function(why) {
-      saveError.textContent = 'Your unlocks and high scores could not be kept in this browser: ' + why;
-      saveError.hidden = false;
-      document.body.dataset.saveError = why;
     },
     onEnded: function(status) {
       var text = 'The game has ended.';

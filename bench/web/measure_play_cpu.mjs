@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const { chromium } = await import(path.join(repo, 'tests/web/node_modules/playwright-core/index.mjs'));
-const web = path.resolve(process.argv[2] || path.join(repo, 'build-web'));
+const web = path.resolve(process.argv[2] || path.join(repo, 'build-web', 'site'));
 const build = path.resolve(process.argv[3] || path.join(repo, 'build'));
 
 const site = fs.mkdtempSync(path.join(os.tmpdir(), 'zwerk-cpu-'));

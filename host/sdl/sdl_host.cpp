@@ -15,6 +15,7 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
+#include "host/close_request.h"
 #include "host/game_time.h"
 #include "host/key_moments.h"
 #include "host/key_playback.h"
@@ -27,6 +28,7 @@
 #include "host/sdl/video_start.h"
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
+#include "host/sdl/window_loss.h"
 
 namespace zwerk {
 namespace {
@@ -39,9 +41,6 @@ constexpr host::Nanos kFreshEvents = kMilli;
 // ...and Present only when nothing else has for this long, which still keeps
 // the window answering.
 constexpr host::Nanos kPumpInterval = 30 * kMilli;
-// What closing the window gives the game: F10, which no screen acts on, so
-// it only ends the wait the game is in.
-const std::string kCloseKey = keys::Extended(68);
 // A machine that falls this far behind the game (a stalled system, a window
 // being dragged) lets the game's time go on from where it is rather than
 // racing to catch up.
@@ -54,6 +53,7 @@ const char* const kTitle = "Zwerk Day";
 struct VideoSystem {
   VideoSystem() {
     sdl::PrepareVideo(ZWERK_APP_ID);
+    sdl::WatchForWindowLoss();  // before SDL opens the display
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(SDL_getenv("SDL_VIDEODRIVER")
                                    ? std::string("cannot start SDL video: ") + SDL_GetError()
@@ -113,7 +113,7 @@ struct SdlHost::Impl {
     if (pads.Handle(event, sdl::WallNow(), keys)) return;
     switch (event.type) {
       case SDL_QUIT:
-        closing = true;
+        close.Ask();
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
@@ -225,6 +225,7 @@ struct SdlHost::Impl {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    if (sdl::WindowLost()) close.Ask();  // as the close button does
   }
 
   // Handles the events SDL already holds, without asking the display server.
@@ -254,7 +255,7 @@ struct SdlHost::Impl {
   // from `playback` instead.
   bool PlayerKeyWaiting() {
     playback.DropPlayerKeys(keys);
-    return !keys.empty() || (closing && !closeKeyTaken);
+    return !keys.empty() || close.KeyDue();
   }
 
   // Sleeps on the display server's connection until a key or the deadline;
@@ -314,8 +315,7 @@ struct SdlHost::Impl {
   std::int64_t shown = 0;
   // The window was asked to close: its key is on its way to the game, and
   // the next poll after the game took it ends the program.
-  bool closing = false;
-  bool closeKeyTaken = false;
+  host::CloseRequest close;
   // When the keys that came are taken, so that a recording replays exactly.
   host::KeyMoments moments;
   std::function<void(const host::TimedKey&)> record;
@@ -380,10 +380,7 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
     m.keys.clear();
     m.replaceableKey.reset();
   }
-  if (m.closing && !m.closeKeyTaken) {
-    out.push_back(host::KeyEvent{kCloseKey});
-    m.closeKeyTaken = true;
-  }
+  m.close.HandKey(out);
   std::vector<host::KeyEvent> played;
   m.playback.TakeDue(m.game, played);
   for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.game, std::move(key)}, out);
@@ -406,7 +403,7 @@ void SdlHost::Present(const Frame& frame) {
 }
 
 void SdlHost::KeyboardPolled() {
-  if (impl_->closeKeyTaken) throw host::ProgramExit{0};
+  impl_->close.AtPoll();
   impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
 }
 
@@ -418,6 +415,8 @@ void SdlHost::RideFrameDrawn() {
   m.keys.push_back(host::KeyEvent{keys::kSpace});
   m.pausedWhileAway = true;
 }
+
+bool SdlHost::Closing() const { return impl_->close.handed(); }
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 

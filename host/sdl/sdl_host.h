@@ -61,6 +61,7 @@ class SdlHost : public host::Host {
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
   void RideFrameDrawn() override;
+  bool Closing() const override;
 
   // Plays `keys` (in time order) into the game at their moments of the game's
   // time; the player's keys are ignored until they are over, but Esc twice.

@@ -1,9 +1,9 @@
 // The page's side of the browser host (host/web/web_host.cpp): the wall
-// clock's sleeps, the key events, the canvas and the saved files' writes.
-// The page itself (web/page.js) hands over its canvas and shows what the
-// Module.onSaveError, onSaved, onWriting, onEnded, onKeyTaken and onKeyWait
-// calls report; its game controllers and on-screen buttons come in through
-// Module.zwerkPadButton, zwerkPadAxis and zwerkPadGone.
+// clock's sleeps, the key events and the canvas; the saved files are kept by
+// host/web/saves.js. The page itself (web/page.js) hands over its canvas and
+// shows what the Module.onSaveError, onSaved, onWriting, onEnded, onKeyTaken
+// and onKeyWait calls report; its game controllers and on-screen buttons come
+// in through Module.zwerkPadButton, zwerkPadAxis and zwerkPadGone.
 
 mergeInto(LibraryManager.library, {
   $Zwerk__deps: ['$callUserCallback'],
@@ -14,8 +14,6 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     shown: false,
-    writing: false,
-    writeAgain: false,
     // The page's clock stands still while the page is hidden.
     hiddenMs: 0,
     hiddenAt: null,
@@ -74,36 +72,6 @@ mergeInto(LibraryManager.library, {
       Zwerk.pending.push(check);
       check();
       return stop;
-    },
-
-    // Writes the kept folder to IndexedDB; a write asked for while one is
-    // under way follows it.
-    writeSaves: function() {
-      if (Zwerk.writing) {
-        Zwerk.writeAgain = true;
-        return;
-      }
-      Zwerk.writing = true;
-      if (Module['onWriting']) Module['onWriting'](true);
-      FS.syncfs(false, function(error) {
-        Zwerk.writing = false;
-        if (error) {
-          Zwerk.saveFailed('IndexedDB: ' + (error.message || error));
-        } else if (Module['onSaved']) {
-          Module['onSaved']();
-        }
-        if (Zwerk.writeAgain) {
-          Zwerk.writeAgain = false;
-          Zwerk.writeSaves();
-        } else if (Module['onWriting']) {
-          Module['onWriting'](false);
-        }
-      });
-    },
-
-    saveFailed: function(why) {
-      console.error('Zwerk Day: the saved files could not be kept: ' + why);
-      if (Module['onSaveError']) Module['onSaveError'](why);
     },
   },
 
@@ -210,14 +178,13 @@ mergeInto(LibraryManager.library, {
     Zwerk.context.putImageData(image, 0, 0, x, y, w, h);
   },
 
-  zwerk_write_saves__deps: ['$Zwerk'],
+  // The saved files' keeping is host/web/saves.js (a --pre-js).
   zwerk_write_saves: function() {
-    Zwerk.writeSaves();
+    ZwerkSaves.save();
   },
 
-  zwerk_save_failed__deps: ['$Zwerk'],
   zwerk_save_failed: function(why) {
-    Zwerk.saveFailed(UTF8ToString(why));
+    ZwerkSaves.failed(UTF8ToString(why));
   },
 
   // The game's time it ended at comes second.

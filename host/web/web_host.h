@@ -41,8 +41,8 @@ class WebHost : public host::Host {
   using Nanos = host::Nanos;
   // Exit status when the stop moment is reached, as a replay's time limit.
   static constexpr int kStoppedStatus = 3;
-  // Where the page puts the game's data files, and the folder it keeps in
-  // IndexedDB for the saved files.
+  // Where the page puts the game's data files, and the folder of the saved
+  // files the page keeps (host/web/saves.js).
   static constexpr const char* kGameDir = "/game";
   static constexpr const char* kKeptDir = "/saved";
 
@@ -63,8 +63,9 @@ class WebHost : public host::Host {
   // kStoppedStatus, the frame of that moment left on the page.
   void StopAt(Nanos until) { stopAt_ = until; }
   // The kept saved files replace the installed ones now; files the game
-  // replaces later are copied into the kept folder and written to IndexedDB
-  // within a fifth of a second. A failure shows in the page; the game plays on.
+  // replaces later are copied into the kept folder within a fifth of a
+  // second, and the page keeps them (host/web/saves.js). A failure shows in
+  // the page; the game plays on.
   void KeepSaves(web::SaveMirror* saves);
   // The program is over: the last frame stays on the page, the saves are
   // written, and the page offers to start again.

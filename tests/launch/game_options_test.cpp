@@ -92,6 +92,10 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--aspect", "SQUARE"}, "\"SQUARE\""},
       {{"--window", "--Scale", "2"}, "unknown option --Scale"},
       {{"--bad\nline"}, "unknown option --bad?line"},
+      {{"--scale", "2\x1b[31m"}, "not \"2?[31m\""},
+      {{"--aspect", "4:3\nsquare"}, "not \"4:3?square\""},
+      {{"--aspect=\x1b]0;title\x07"}, "not \"?]0;title?\""},
+      {{"--scale", std::string(5000, '9')}, "..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
@@ -126,6 +130,21 @@ TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
        {"Enter", "Esc", "Space", "kickflip", "indy grab", "impossible", "shuv-it"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
   EXPECT_EQ(GameVersionText().rfind("zwerk-day ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zwerk::launch
+
+namespace zwerk::launch {
+namespace {
+
+TEST(GameOptions, HelpGivesTheStatusOfEveryWayTheGameEnds) {
+  const std::string help = GameHelpText();
+  for (const char* status :
+       {"0 when the game is left through its menu or its window is\nclosed",
+        "1 when the window cannot be opened or a --trace or --record file\ncould not be written",
+        "2 for a\nbad command line", "255 after a fatal error", "128+N when signal N"})
+    EXPECT_NE(help.find(status), std::string::npos) << status;
 }
 
 }  // namespace
