@@ -23,7 +23,7 @@ packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
 # builds, emscripten for the web build and the browser that tests it.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox)
+  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox weston)
 fi
 missing=()
 for p in "${packages[@]}"; do
