@@ -24,7 +24,7 @@ packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-
 # builds, emscripten for the web build and the browser that tests it, and
 # mingw-w64 with Debian's zlib for it and Wine for the Windows build.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox
+  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox weston
              g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)
 fi
 missing=()
