@@ -16,7 +16,7 @@ for arg in "$@"; do
   esac
 done
 
-packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev libinih-dev
+packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xauth xdotool imagemagick
           desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
