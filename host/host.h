@@ -38,6 +38,10 @@ class Host {
   virtual void SleepUntil(Nanos deadline) = 0;
   // Returns when a key event is waiting or at `deadline`, whichever is first.
   virtual void WaitForInput(Nanos deadline) = 0;
+  // The same wait, for a loop that polls the keyboard again and again and
+  // changes nothing until a key comes (a menu waiting): a host with a wall
+  // clock need not look at it at every refresh (host/wall_pace.h).
+  virtual void RestForInput(Nanos deadline) { WaitForInput(deadline); }
   // Appends the key events that arrived since the last call, oldest first.
   virtual void TakeKeys(std::vector<KeyEvent>& out) = 0;
   // Shows the frame in its current palette (a host may skip redundant calls).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "host/game_time.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
+#include "host/wall_pace.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
@@ -39,10 +41,6 @@ constexpr host::Nanos kPumpInterval = 30 * kMilli;
 // What closing the window gives the game: F10, which no screen acts on, so
 // it only ends the wait the game is in.
 const std::string kCloseKey = keys::Extended(68);
-// A machine that falls this far behind the game (a stalled system, a window
-// being dragged) lets the game's time go on from where it is rather than
-// racing to catch up.
-constexpr host::Nanos kMaxLag = 100 * kMilli;
 
 // SDL's video system, started first and stopped last.
 struct VideoSystem {
@@ -71,21 +69,14 @@ struct SdlHost::Impl {
   explicit Impl(const WindowSettings& asked)
       : settings(asked),
         screen("Zwerk Day", asked.aspect, asked.scale, asked.fullscreen),
-        display(screen.window()) {
+        display(screen.window()),
+        pace(sdl::WallNow, sdl::SleepUntilWall) {
     SDL_StartTextInput();
     if (!asked.icon.empty()) screen.SetIcon(asked.icon);
-    epoch = sdl::WallNow();
   }
 
   // The wall clock, counted like the game's time.
-  host::Nanos Wall() const { return sdl::WallNow() - epoch; }
-
-  // Before waiting for `deadline`: a machine far behind lets the game's time
-  // go on from here instead of hurrying through the frames it missed.
-  void CatchUp(host::Nanos deadline) {
-    const host::Nanos lag = Wall() - deadline;
-    if (lag > kMaxLag) epoch += lag;
-  }
+  host::Nanos Wall() const { return pace.Wall(); }
 
   void Handle(const SDL_Event& event) {
     // Only the text sent with a keypad key's own key-down replaces it.
@@ -116,8 +107,10 @@ struct SdlHost::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           screen.Invalidate();
+          exposed = true;
+        }
         // The game runs on without the focus, but nothing held repeats.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         break;
@@ -176,15 +169,32 @@ struct SdlHost::Impl {
     if (screen.Show(frame)) {
       drewSincePump = true;
       ++shown;
+      std::memcpy(onScreen.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
+      onScreen.palette = frame.palette;
     }
   }
 
-  // Shows the latest frame unless this refresh has had its look already.
+  // A picture the window does not show yet.
+  bool IsNew(const Frame& frame) const {
+    return frame.palette != onScreen.palette ||
+           std::memcmp(frame.bytes.data(), onScreen.bytes.data(), Frame::kVisibleBytes) != 0;
+  }
+
+  // Shows the latest frame unless this refresh has had its look already; a
+  // new picture waits for its moment on the wall clock.
   void Flush() {
-    const std::int64_t refresh = retrace::RefreshIndex(game);
+    const std::int64_t refresh = retrace::RefreshIndex(pace.game());
     if (!latest || refresh == lastLook) return;
     lastLook = refresh;
+    if (IsNew(*latest)) pace.CatchUp();
     Show(*latest);
+  }
+
+  // A window uncovered or resized while the game waits gets its picture
+  // back at once, not at the game's next new one.
+  void Redraw() {
+    if (!std::exchange(exposed, false) || shown == 0) return;
+    if (screen.Show(onScreen)) drewSincePump = true;
   }
 
   // True when the player's keys are for the game; keys played back come
@@ -204,22 +214,27 @@ struct SdlHost::Impl {
     else
       Drain();
     while (!PlayerKeyWaiting()) {
+      Redraw();
       if (Wall() >= deadline) return false;
       // A held direction's next repeat wakes the wait too.
-      display.WaitUntil(std::min(epoch + deadline, pads.nextRepeat().value_or(epoch + deadline)));
+      const sdl::WallNanos until = pace.WallAt(deadline);
+      display.WaitUntil(std::min(until, pads.nextRepeat().value_or(until)));
       Pump();
     }
     return true;
   }
 
+  void WaitFor(host::Nanos deadline, bool resting);
+
   bool WaitWithSdl(host::Nanos deadline) {
     Drain();
     while (!PlayerKeyWaiting()) {
+      Redraw();
       const host::Nanos left = deadline - Wall();
       if (left <= 0) return false;
       if (left < kMilli) {
         // Too short for SDL's millisecond timeout; a key now waits for the next poll.
-        sdl::SleepUntilWall(epoch + deadline);
+        sdl::SleepUntilWall(pace.WallAt(deadline));
         return false;
       }
       const host::Nanos repeat = pads.nextRepeat().value_or(sdl::WallNow() + left) - sdl::WallNow();
@@ -238,14 +253,15 @@ struct SdlHost::Impl {
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
   sdl::Gamepads pads;
-  sdl::WallNanos epoch = 0;  // the wall clock's reading at game time 0
-  host::Nanos game = 0;      // the game's time
+  host::WallPace pace;  // the game's time, and the wall clock it is kept on
   std::vector<host::KeyEvent> keys;
   host::KeyPlayback playback;
   // Where in `keys` the keypad key just pressed sits, until its text may come.
   std::optional<std::size_t> replaceableKey;
   host::Nanos lastPump = 0;  // on the wall clock
   const Frame* latest = nullptr;
+  Frame onScreen;  // the picture the window shows
+  bool exposed = false;
   std::int64_t lastLook = std::numeric_limits<std::int64_t>::min();
   bool drewSincePump = false;
   std::int64_t shown = 0;
@@ -253,77 +269,69 @@ struct SdlHost::Impl {
   // the next poll after the game took it ends the program.
   bool closing = false;
   bool closeKeyTaken = false;
-  // The game's time of the last look for keys, and of the wait a key ended
-  // since, which is the moment the keys that came are taken at.
-  host::Nanos lastKeyLook = -1;
-  std::optional<host::Nanos> wakeStamp;
   std::function<void(const host::TimedKey&)> record;
 };
 
 SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
-SdlHost::~SdlHost() = default;
 
-host::Nanos SdlHost::Now() { return impl_->game; }
+SdlHost::~SdlHost() {
+  // The program ends when the game's time has come, not before.
+  if (!impl_->closing) impl_->pace.CatchUp();
+}
+
+host::Nanos SdlHost::Now() { return impl_->pace.game(); }
 
 void SdlHost::SleepUntil(host::Nanos deadline) {
   Impl& m = *impl_;
   m.Flush();
-  if (deadline <= m.game) return;
-  m.CatchUp(deadline);
-  // One sleep to the absolute moment: how late it wakes does not move the
-  // next deadline, so lateness never adds up.
-  sdl::SleepUntilWall(m.epoch + deadline);
-  m.game = host::game_time::AfterWait(m.game, deadline);
+  m.pace.Waited(deadline);
 }
 
-void SdlHost::WaitForInput(host::Nanos deadline) {
-  Impl& m = *impl_;
-  m.Flush();
+void SdlHost::WaitForInput(host::Nanos deadline) { impl_->WaitFor(deadline, /*resting=*/false); }
+
+void SdlHost::RestForInput(host::Nanos deadline) { impl_->WaitFor(deadline, /*resting=*/true); }
+
+void SdlHost::Impl::WaitFor(host::Nanos deadline, bool resting) {
+  Flush();
   // A key played back wakes the wait at its own moment, as in a replay.
-  const std::optional<host::Nanos> played = m.playback.next();
-  if (played && *played <= m.game) return;
+  const std::optional<host::Nanos> played = playback.next();
+  if (played && *played <= pace.game()) return;
   const host::Nanos until = played ? std::min(deadline, *played) : deadline;
-  if (until <= m.game) return;
-  m.CatchUp(until);
-  const bool key = m.display.available() ? m.WaitOnDisplay(until) : m.WaitWithSdl(until);
-  if (!key) {
-    m.game = host::game_time::AfterWait(m.game, until);
-    return;
-  }
-  // Woken by a key: after the last look for keys, so that a replay's wait
-  // for a key scripted at this moment wakes here too, and no earlier look
-  // of the replay could have taken it.
-  m.game = host::game_time::AfterWake(m.game, until, std::max(m.Wall(), m.lastKeyLook + 1));
-  if (!m.wakeStamp) m.wakeStamp = m.game;
+  // A loop that shows nothing new rests until a key, the next key played
+  // back, or its next look at the clock. Controllers are read only when SDL
+  // is asked for events, so with one plugged in it looks at every refresh.
+  std::optional<host::Nanos> rest;
+  if (resting && latest && !IsNew(*latest) && SDL_NumJoysticks() == 0)
+    rest = std::min(played.value_or(std::numeric_limits<host::Nanos>::max()),
+                    Wall() + host::WallPace::kRestLook);
+  pace.WaitForInput(
+      until, rest, [this] { return PlayerKeyWaiting(); },
+      [this](host::Nanos t) { return display.available() ? WaitOnDisplay(t) : WaitWithSdl(t); });
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   Impl& m = *impl_;
-  if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
-    m.Pump();
-  else
-    m.Drain();
+  // Ahead after a rest, what came is known already.
+  if (!m.pace.ahead()) {
+    m.pace.CatchUp();
+    if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
+      m.Pump();
+    else
+      m.Drain();
+  }
   m.playback.DropPlayerKeys(m.keys);
-  // Each key is taken at a moment of the game's time after the look before,
-  // which is where a script puts it: one that came after a look at this same
-  // moment waits for the next.
-  const std::optional<host::Nanos> at = m.wakeStamp              ? m.wakeStamp
-                                        : m.game > m.lastKeyLook ? std::optional(m.game)
-                                                                 : std::nullopt;
-  if (at) {
+  if (const std::optional<host::Nanos> at = m.pace.Look()) {
     for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
     m.keys.clear();
     m.replaceableKey.reset();
   }
-  m.wakeStamp.reset();
-  m.lastKeyLook = m.game;
   if (m.closing && !m.closeKeyTaken) {
     out.push_back(host::KeyEvent{kCloseKey});
     m.closeKeyTaken = true;
   }
   std::vector<host::KeyEvent> played;
-  m.playback.TakeDue(m.game, played);
-  for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.game, std::move(key)}, out);
+  m.playback.TakeDue(m.pace.game(), played);
+  for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.pace.game(), std::move(key)}, out);
 }
 
 void SdlHost::RecordKeys(std::function<void(const host::TimedKey&)> record) {
@@ -336,20 +344,23 @@ void SdlHost::PlayKeys(std::vector<host::TimedKey> keys) {
 
 void SdlHost::Present(const Frame& frame) {
   Impl& m = *impl_;
-  if (m.Wall() - m.lastPump > kPumpInterval) m.Pump();
+  if (!m.pace.ahead() && m.Wall() - m.lastPump > kPumpInterval) m.Pump();
   m.latest = &frame;
   // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(m.game) > m.lastLook + 1) m.Flush();
+  if (retrace::RefreshIndex(m.pace.game()) > m.lastLook + 1) m.Flush();
 }
 
 void SdlHost::KeyboardPolled() {
   if (impl_->closeKeyTaken) throw host::ProgramExit{0};
-  impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
+  impl_->pace.Polled();
 }
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 
-host::Nanos SdlHost::WallNow() const { return impl_->Wall(); }
+host::Nanos SdlHost::WallNow() {
+  impl_->pace.CatchUp();
+  return impl_->Wall();
+}
 
 std::int64_t SdlHost::framesShown() const { return impl_->shown; }
 
