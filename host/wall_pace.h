@@ -55,7 +55,7 @@ class WallPace {
   void CatchUp();
   // Input is known ahead of the game's time after a rest: the host has
   // nothing to look at until the game's time gets there.
-  bool ahead() const { return ahead_ && game_ < *ahead_; }
+  bool ahead() const { return ahead_ && due_ < *ahead_; }
   // A look for keys: the moment of the game's time the keys found now are
   // taken at, or nothing when they wait for a later look (they came after a
   // look at this same moment, or later than the game's time).

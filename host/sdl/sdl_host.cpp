@@ -107,10 +107,8 @@ struct SdlHost::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          screen.Invalidate();
-          exposed = true;
-        }
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          Invalidate();
         // The game runs on without the focus, but nothing held repeats.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         break;
@@ -123,6 +121,7 @@ struct SdlHost::Impl {
     switch (command) {
       case sdl::WindowCommand::kToggleFullscreen:
         screen.ToggleFullscreen();
+        Invalidate();
         break;
       case sdl::WindowCommand::kScreenshot:
         SaveScreenshot();
@@ -181,13 +180,25 @@ struct SdlHost::Impl {
   }
 
   // Shows the latest frame unless this refresh has had its look already; a
-  // new picture waits for its moment on the wall clock.
+  // new picture waits for its moment on the wall clock. Ahead after a rest,
+  // the polls of time gone by show nothing.
   void Flush() {
     const std::int64_t refresh = retrace::RefreshIndex(pace.game());
-    if (!latest || refresh == lastLook) return;
+    if (!latest || refresh == lastLook || pace.ahead()) return;
     lastLook = refresh;
-    if (IsNew(*latest)) pace.CatchUp();
-    Show(*latest);
+    if (IsNew(*latest)) {
+      pace.CatchUp();
+      Show(*latest);
+    } else {
+      Redraw();
+    }
+  }
+
+  // The window's picture is lost: drawn again at the next look, or at once
+  // while the game waits.
+  void Invalidate() {
+    screen.Invalidate();
+    exposed = true;
   }
 
   // A window uncovered or resized while the game waits gets its picture
@@ -301,7 +312,7 @@ void SdlHost::Impl::WaitFor(host::Nanos deadline, bool resting) {
   // back, or its next look at the clock. Controllers are read only when SDL
   // is asked for events, so with one plugged in it looks at every refresh.
   std::optional<host::Nanos> rest;
-  if (resting && latest && !IsNew(*latest) && SDL_NumJoysticks() == 0)
+  if (resting && latest && SDL_NumJoysticks() == 0 && (pace.ahead() || !IsNew(*latest)))
     rest = std::min(played.value_or(std::numeric_limits<host::Nanos>::max()),
                     Wall() + host::WallPace::kRestLook);
   pace.WaitForInput(

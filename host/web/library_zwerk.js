@@ -1,5 +1,6 @@
 // The page's side of the browser host (host/web/web_host.cpp): the wall
-// clock's sleeps, the key events, the canvas and the saved files' writes.
+// clock's sleeps, the key events, the canvas (drawn on the display's
+// refresh) and the saved files' writes.
 // The page itself (web/page.js) hands over its canvas and shows what the
 // Module.onSaveError, onSaved, onWriting and onEnded calls report.
 
@@ -12,6 +13,11 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     shown: false,
+    // The picture handed over and not drawn yet: where it is in the game's
+    // memory and the rectangle that is new in it.
+    picture: 0,
+    dirty: null,
+    frameAsked: false,
     writing: false,
     writeAgain: false,
 
@@ -38,6 +44,22 @@ mergeInto(LibraryManager.library, {
         if (timer !== null) clearTimeout(timer);
         timer = null;
       };
+    },
+
+    // Draws what is new of the latest picture. At the display's refresh, so
+    // the page never draws twice between two of them, however late it ran.
+    draw: function() {
+      Zwerk.frameAsked = false;
+      var d = Zwerk.dirty;
+      if (!d) return;
+      Zwerk.dirty = null;
+      // For measurements: how long the page took to its first picture.
+      if (!Zwerk.shown) {
+        Zwerk.shown = true;
+        performance.mark('zwerk-first-picture');
+      }
+      var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Zwerk.picture, 320 * 200 * 4), 320, 200);
+      Zwerk.context.putImageData(image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
     },
 
     // Writes the kept folder to IndexedDB; a write asked for while one is
@@ -132,13 +154,22 @@ mergeInto(LibraryManager.library, {
 
   zwerk_show__deps: ['$Zwerk'],
   zwerk_show: function(pixels, x, y, w, h) {
-    // For measurements: how long the page took to its first picture.
-    if (!Zwerk.shown) {
-      Zwerk.shown = true;
-      performance.mark('zwerk-first-picture');
+    // The game's buffer holds the whole latest picture; only the rectangle
+    // drawn is kept here, grown by every new picture until the refresh.
+    Zwerk.picture = pixels;
+    var d = Zwerk.dirty;
+    if (d) {
+      d.x0 = Math.min(d.x0, x);
+      d.y0 = Math.min(d.y0, y);
+      d.x1 = Math.max(d.x1, x + w);
+      d.y1 = Math.max(d.y1, y + h);
+    } else {
+      Zwerk.dirty = {x0: x, y0: y, x1: x + w, y1: y + h};
     }
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
-    Zwerk.context.putImageData(image, 0, 0, x, y, w, h);
+    if (!Zwerk.frameAsked) {
+      Zwerk.frameAsked = true;
+      requestAnimationFrame(Zwerk.draw);
+    }
   },
 
   zwerk_write_saves__deps: ['$Zwerk'],
@@ -151,7 +182,10 @@ mergeInto(LibraryManager.library, {
     Zwerk.saveFailed(UTF8ToString(why));
   },
 
+  zwerk_ended__deps: ['$Zwerk'],
   zwerk_ended: function(status) {
+    // The last picture stays on the page: drawn now, as nothing follows it.
+    Zwerk.draw();
     if (Module['onEnded']) Module['onEnded'](status);
   },
 });

@@ -21,6 +21,8 @@ void zwerk_wait_for_event(double wallMs);
 // The oldest key event the page queued: -1 when there is none, else its kind
 // and modifiers (kEvent* below), with its code and key copied out.
 int zwerk_next_event(char* code, int codeSize, char* key, int keySize);
+// The picture in `pixels` is new in this rectangle: drawn at the display's
+// next refresh, with whatever else is new by then.
 void zwerk_show(const std::uint32_t* pixels, int x, int y, int w, int h);
 void zwerk_write_saves();
 void zwerk_save_failed(const char* why);
@@ -34,10 +36,6 @@ constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventKind = 3
 constexpr int kEventRepeat = 4, kEventCtrl = 8, kEventAlt = 16, kEventMeta = 32;
 
 constexpr host::Nanos kMilli = 1'000'000;
-// A page far behind the game (a hidden tab, whose timers the browser slows
-// to a second or more) lets the game's time go on from where it is rather
-// than racing through the frames it missed.
-constexpr host::Nanos kMaxLag = 100 * kMilli;
 // How often the saved files are looked at: a look costs a few file system
 // calls, and a waiting menu waits 70 times a second.
 constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
@@ -47,21 +45,15 @@ double ToMs(host::Nanos wall) { return static_cast<double>(wall) / 1e6; }
 
 }  // namespace
 
-WebHost::WebHost() : pixels_(static_cast<std::size_t>(Frame::kVisibleBytes)) {
+WebHost::WebHost()
+    : pace_(PerformanceNow, [](Nanos wall) { zwerk_sleep_until(ToMs(wall)); }),
+      pixels_(static_cast<std::size_t>(Frame::kVisibleBytes)) {
   zwerk_attach();
-  epoch_ = PerformanceNow();
-}
-
-host::Nanos WebHost::Wall() const { return PerformanceNow() - epoch_; }
-
-void WebHost::CatchUp(Nanos deadline) {
-  const Nanos lag = Wall() - deadline;
-  if (lag > kMaxLag) epoch_ += lag;
 }
 
 void WebHost::CheckStop(Nanos to) {
   if (to <= stopAt_) return;
-  game_ = stopAt_;
+  pace_.Waited(stopAt_);
   throw host::ProgramExit{kStoppedStatus};
 }
 
@@ -76,7 +68,7 @@ void WebHost::KeepSaves(web::SaveMirror* saves) {
 
 void WebHost::Persist(bool now) {
   if (!saves_) return;
-  const Nanos wall = Wall();
+  const Nanos wall = pace_.Wall();
   if (!now && wall - lastSaveLook_ < kSaveLookInterval) return;
   lastSaveLook_ = wall;
   try {
@@ -88,49 +80,64 @@ void WebHost::Persist(bool now) {
 
 void WebHost::SleepUntil(Nanos deadline) {
   Flush();
-  if (deadline <= game_) return;
+  if (deadline <= pace_.game()) return;
   CheckStop(deadline);
   Persist();
-  CatchUp(deadline);
-  // One sleep to the absolute moment: how late it wakes does not move the
-  // next deadline, so lateness never adds up.
-  zwerk_sleep_until(ToMs(epoch_ + deadline));
-  game_ = host::game_time::AfterWait(game_, deadline);
+  pace_.Waited(deadline);
 }
 
-void WebHost::WaitForInput(Nanos deadline) {
+void WebHost::WaitForInput(Nanos deadline) { WaitFor(deadline, /*resting=*/false); }
+
+void WebHost::RestForInput(Nanos deadline) { WaitFor(deadline, /*resting=*/true); }
+
+void WebHost::WaitFor(Nanos deadline, bool resting) {
   Flush();
   // A key played back wakes the wait at its own moment, as in a replay.
   const std::optional<Nanos> played = playback_.next();
-  if (played && *played <= game_) return;
+  if (played && *played <= pace_.game()) return;
   const Nanos until = played ? std::min(deadline, *played) : deadline;
-  if (until <= game_) return;
+  if (until <= pace_.game()) return;
   CheckStop(until);
   Persist();
-  CatchUp(until);
+  // A loop that shows nothing new rests until a key, the next key played
+  // back, the stop moment or its next look at the clock.
+  std::optional<Nanos> rest;
+  if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
+    rest = std::min({played.value_or(stopAt_), stopAt_, pace_.Wall() + host::WallPace::kRestLook});
+  pace_.WaitForInput(
+      until, rest, [this] { return PlayerKeyWaiting(); },
+      [this](Nanos t) { return WaitOnPage(t); });
+}
+
+bool WebHost::WaitOnPage(Nanos until) {
   TakeEvents();
   bool key = PlayerKeyWaiting();
-  while (!key && Wall() < until) {
-    zwerk_wait_for_event(ToMs(epoch_ + until));
+  while (!key && pace_.Wall() < until) {
+    zwerk_wait_for_event(ToMs(pace_.WallAt(until)));
     TakeEvents();
     key = PlayerKeyWaiting();
   }
-  game_ = key ? host::game_time::AfterWake(game_, until, Wall())
-              : host::game_time::AfterWait(game_, until);
+  return key;
 }
 
 void WebHost::TakeKeys(std::vector<host::KeyEvent>& out) {
-  TakeEvents();
+  // Ahead after a rest, what came is known already.
+  if (!pace_.ahead()) {
+    pace_.CatchUp();
+    TakeEvents();
+  }
   playback_.DropPlayerKeys(keys_);
-  for (host::KeyEvent& key : keys_) out.push_back(std::move(key));
-  keys_.clear();
-  playback_.TakeDue(game_, out);
+  if (pace_.Look()) {
+    for (host::KeyEvent& key : keys_) out.push_back(std::move(key));
+    keys_.clear();
+  }
+  playback_.TakeDue(pace_.game(), out);
 }
 
 void WebHost::KeyboardPolled() {
-  const Nanos after = host::game_time::AfterPoll(game_, host::game_time::kPollCost);
+  const Nanos after = host::game_time::AfterPoll(pace_.game(), host::game_time::kPollCost);
   CheckStop(after);
-  game_ = after;
+  pace_.Polled();
 }
 
 void WebHost::PlayKeys(std::vector<host::TimedKey> keys) {
@@ -172,14 +179,22 @@ void WebHost::TakeEvents() {
 void WebHost::Present(const Frame& frame) {
   latest_ = &frame;
   // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(game_) > lastLook_ + 1) Flush();
+  if (retrace::RefreshIndex(pace_.game()) > lastLook_ + 1) Flush();
 }
 
-// Shows the latest frame unless this refresh has had its look already.
+bool WebHost::IsNew(const Frame& frame) const {
+  return whole_ || frame.palette != shown_.palette ||
+         std::memcmp(frame.bytes.data(), shown_.bytes.data(), Frame::kVisibleBytes) != 0;
+}
+
+// Shows the latest frame unless this refresh has had its look already; a
+// new picture waits for its moment on the wall clock.
 void WebHost::Flush() {
-  const std::int64_t refresh = retrace::RefreshIndex(game_);
-  if (!latest_ || refresh == lastLook_) return;
+  const std::int64_t refresh = retrace::RefreshIndex(pace_.game());
+  if (!latest_ || refresh == lastLook_ || pace_.ahead()) return;
   lastLook_ = refresh;
+  if (!IsNew(*latest_)) return;
+  pace_.CatchUp();
   Show(*latest_);
 }
 

@@ -4,13 +4,16 @@
 // host::Host.
 //
 // The game's time follows host/game_time.h exactly as on the other hosts;
-// this host only sleeps until the wall clock has caught up with it, each
-// sleep handing the browser back its thread (Asyncify), so the page stays
-// live and a waiting menu costs next to nothing. Pacing runs on the game's
-// own 70.086 Hz whatever the display's refresh rate.
+// this host only sleeps until the wall clock has caught up with it, and only
+// where that can be seen (host/wall_pace.h), each sleep handing the browser
+// back its thread (Asyncify), so the page stays live and a waiting menu
+// wakes about once a second. Pacing runs on the game's own 70.086 Hz
+// whatever the display's refresh rate.
 //
-// The frame is shown when the game stops to wait, at most once per refresh,
-// as in the window.
+// The frame is handed to the page when the game stops to wait, at most once
+// per refresh and only once its moment has come, as in the window; the page
+// draws the latest one it was handed at the display's next refresh, so a
+// late page never shows several frames at once.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -22,6 +25,7 @@
 #include "host/host.h"
 #include "host/key_playback.h"
 #include "host/web/browser_keys.h"
+#include "host/wall_pace.h"
 #include "host/web/save_mirror.h"
 
 namespace zwerk {
@@ -38,9 +42,10 @@ class WebHost : public host::Host {
 
   WebHost();
 
-  Nanos Now() override { return game_; }
+  Nanos Now() override { return pace_.game(); }
   void SleepUntil(Nanos deadline) override;
   void WaitForInput(Nanos deadline) override;
+  void RestForInput(Nanos deadline) override;
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
@@ -60,8 +65,9 @@ class WebHost : public host::Host {
   void End(int status);
 
  private:
-  Nanos Wall() const;
-  void CatchUp(Nanos deadline);
+  void WaitFor(Nanos deadline, bool resting);
+  bool WaitOnPage(Nanos until);
+  bool IsNew(const Frame& frame) const;
   void Flush();
   void Show(const Frame& frame);
   void CheckStop(Nanos to);
@@ -69,8 +75,7 @@ class WebHost : public host::Host {
   void TakeEvents();
   bool PlayerKeyWaiting();
 
-  Nanos epoch_ = 0;  // performance.now() at game time 0, in nanoseconds
-  Nanos game_ = 0;
+  host::WallPace pace_;  // the game's time on performance.now(), in nanoseconds
   Nanos stopAt_ = std::numeric_limits<Nanos>::max();
   std::vector<host::KeyEvent> keys_;
   web::BrowserKeyboard keyboard_;
