@@ -34,7 +34,9 @@ class Host {
   // The game's time since the host started, kept by the rules of
   // host/game_time.h on every host: not the wall clock.
   virtual Nanos Now() = 0;
-  // Returns when `deadline` has come; Now() then reads the deadline.
+  // Returns when `deadline` has come; Now() then reads the deadline. A host
+  // with a wall clock may let the wall catch up later, before anything of it
+  // can be seen (host/wall_pace.h).
   virtual void SleepUntil(Nanos deadline) = 0;
   // Returns when a key event is waiting or at `deadline`, whichever is first.
   virtual void WaitForInput(Nanos deadline) = 0;

@@ -2,8 +2,9 @@
 // builds side by side: the CPU of the browser's processes (all threads, from
 // schedstat) while the main menu waits, beside a bare page whose one timer
 // fires once a second; and the periods between the canvas's draws while
-// riding at speeds 1 and 3, with how many draws came within 2 ms of the one
-// before (several frames shown at once).
+// riding at speeds 1 and 3 (gaps of 100 ms or more, at a bail or between
+// screens, left out), with how many draws came within 2 ms of the one before
+// (several frames shown at once).
 //
 //   node bench/web/measure_timing.mjs BUILD WEB_DIR [WEB_DIR ...]
 //
@@ -114,7 +115,8 @@ async function drawPeriods(browser, url, speed) {
   await page.close();
   // The ride's middle: from 8 s to 18 s after the page started.
   const ride = draws.filter((t) => t > 8000 && t < 18000);
-  const periods = ride.slice(1).map((t, i) => t - ride[i]).sort((a, b) => a - b);
+  // A bail's panel and a new screen keep a picture for a while: not frames.
+  const periods = ride.slice(1).map((t, i) => t - ride[i]).filter((p) => p < 100).sort((a, b) => a - b);
   const at = (q) => periods[Math.min(periods.length - 1, Math.floor(q * periods.length))].toFixed(1);
   const together = periods.filter((p) => p < 2).length;
   return `${periods.length} periods, p1 ${at(0.01)} / median ${at(0.5)} / p99 ${at(0.99)} ms ` +

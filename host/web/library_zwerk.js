@@ -46,10 +46,20 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    // Draws what is new of the latest picture. At the display's refresh, so
-    // the page never draws twice between two of them, however late it ran.
-    draw: function() {
+    // At the display's refresh: draws what is new of the latest picture. A
+    // page held up runs its late refresh's callback just before the next
+    // one; the picture waits for that next one rather than being drawn twice
+    // within a refresh.
+    lastDraw: -Infinity,
+    frame: function() {
+      var now = performance.now();
+      if (now - Zwerk.lastDraw < 6) return requestAnimationFrame(Zwerk.frame);
       Zwerk.frameAsked = false;
+      Zwerk.lastDraw = now;
+      Zwerk.draw();
+    },
+
+    draw: function() {
       var d = Zwerk.dirty;
       if (!d) return;
       Zwerk.dirty = null;
@@ -168,7 +178,7 @@ mergeInto(LibraryManager.library, {
     }
     if (!Zwerk.frameAsked) {
       Zwerk.frameAsked = true;
-      requestAnimationFrame(Zwerk.draw);
+      requestAnimationFrame(Zwerk.frame);
     }
   },
 
