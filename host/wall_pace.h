@@ -72,10 +72,10 @@ class WallPace {
 
   WallClock clock_;
   WallSleep sleep_;
-  Nanos epoch_;           // the wall clock's reading at game time 0
-  Nanos game_ = 0;        // the game's time
-  Nanos due_ = 0;         // the moment the wall must come up to
-  Nanos lastLook_ = -1;   // the game's time of the last look for keys
+  Nanos epoch_;                     // the wall clock's reading at game time 0
+  Nanos game_ = 0;                  // the game's time
+  Nanos due_ = 0;                   // the moment the wall must come up to
+  Nanos lastLook_ = -1;             // the game's time of the last look for keys
   std::optional<Nanos> wakeStamp_;  // of the wait a key ended since
   std::optional<Nanos> ahead_;      // input is known up to here
 };

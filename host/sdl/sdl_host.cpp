@@ -16,16 +16,15 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
-#include "host/game_time.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
-#include "host/wall_pace.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
+#include "host/wall_pace.h"
 
 namespace zwerk {
 namespace {

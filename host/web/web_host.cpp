@@ -98,12 +98,13 @@ void WebHost::WaitFor(Nanos deadline, bool resting) {
   const Nanos until = played ? std::min(deadline, *played) : deadline;
   if (until <= pace_.game()) return;
   CheckStop(until);
-  Persist();
   // A loop that shows nothing new rests until a key, the next key played
-  // back, the stop moment or its next look at the clock.
+  // back, the stop moment or its next look at the clock; the saved files it
+  // may just have written are looked at before, not a rest later.
   std::optional<Nanos> rest;
   if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
     rest = std::min({played.value_or(stopAt_), stopAt_, pace_.Wall() + host::WallPace::kRestLook});
+  Persist(/*now=*/rest && !pace_.ahead());
   pace_.WaitForInput(
       until, rest, [this] { return PlayerKeyWaiting(); },
       [this](Nanos t) { return WaitOnPage(t); });

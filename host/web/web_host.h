@@ -24,8 +24,8 @@
 #include "device/frame.h"
 #include "host/host.h"
 #include "host/key_playback.h"
-#include "host/web/browser_keys.h"
 #include "host/wall_pace.h"
+#include "host/web/browser_keys.h"
 #include "host/web/save_mirror.h"
 
 namespace zwerk {
