@@ -16,14 +16,14 @@ for arg in "$@"; do
   esac
 done
 
-packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
+packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev libinih-dev
           xvfb xauth xdotool imagemagick
           desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
 # builds, emscripten for the web build and the browser that tests it.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm emscripten chromium)
+  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -21,16 +21,27 @@ void HeadlessHost::At(Nanos at, FrameObserver observer) {
 }
 
 void HeadlessHost::WaitForInput(Nanos deadline) {
+  // The close wakes a wait as a key does, until its key has been handed.
+  const bool closeToCome = !close_.handed();
+  if (closeToCome && closeAt_ <= now_) return;
   if (!script_.empty() && script_.front().at <= now_) return;
-  const Nanos next = script_.empty() ? deadline : std::min(deadline, script_.front().at);
+  Nanos next = script_.empty() ? deadline : std::min(deadline, script_.front().at);
+  if (closeToCome) next = std::min(next, closeAt_);
   Advance(next);
 }
 
+void HeadlessHost::KeyboardPolled() {
+  close_.AtPoll();
+  Advance(host::game_time::AfterPoll(now_, pollCost_));
+}
+
 void HeadlessHost::TakeKeys(std::vector<host::KeyEvent>& out) {
+  if (closeAt_ <= now_) close_.Ask();
   while (!script_.empty() && script_.front().at <= now_) {
     out.push_back(std::move(script_.front().event));
     script_.pop_front();
   }
+  close_.HandKey(out);
 }
 
 void HeadlessHost::FireObserversBefore(Nanos limit, bool inclusive) {
