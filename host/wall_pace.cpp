@@ -27,24 +27,18 @@ void WallPace::CatchUp() {
 }
 
 std::optional<Nanos> WallPace::Look() {
-  std::optional<Nanos> at;
-  if (!ahead()) {
-    // A key is taken after the look before, where a script puts it: one
-    // that came after a look at this same moment waits for the next.
-    at = wakeStamp_ ? wakeStamp_ : game_ > lastLook_ ? std::optional(game_) : std::nullopt;
-    ahead_.reset();
-  }
-  wakeStamp_.reset();
-  lastLook_ = game_;
+  // Ahead of the wall's moment, the keys the rest saw came later: they wait.
+  const bool held = ahead();
+  const std::optional<Nanos> at = moments_.Look(game_);
+  if (held) return std::nullopt;
+  ahead_.reset();
   return at;
 }
 
 void WallPace::Woke(Nanos until, Nanos at) {
-  // After the last look for keys, so that a replay's wait for a key scripted
-  // at this moment wakes here too, and no earlier look could have taken it.
-  game_ = game_time::AfterWake(game_, until, std::max(at, lastLook_ + 1));
+  // Where a replay's wait for a key scripted at this moment wakes too.
+  game_ = moments_.Woken(game_, until, at);
   due_ = std::max(due_, game_);
-  if (!wakeStamp_) wakeStamp_ = game_;
 }
 
 void WallPace::WaitForInput(Nanos until, std::optional<Nanos> restUntil,

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "host/game_time.h"
+#include "host/key_moments.h"
 
 namespace zwerk::host {
 
@@ -72,12 +73,11 @@ class WallPace {
 
   WallClock clock_;
   WallSleep sleep_;
-  Nanos epoch_;                     // the wall clock's reading at game time 0
-  Nanos game_ = 0;                  // the game's time
-  Nanos due_ = 0;                   // the moment the wall must come up to
-  Nanos lastLook_ = -1;             // the game's time of the last look for keys
-  std::optional<Nanos> wakeStamp_;  // of the wait a key ended since
-  std::optional<Nanos> ahead_;      // input is known up to here
+  Nanos epoch_;                 // the wall clock's reading at game time 0
+  Nanos game_ = 0;              // the game's time
+  Nanos due_ = 0;               // the moment the wall must come up to
+  KeyMoments moments_;          // the moments the keys are taken at
+  std::optional<Nanos> ahead_;  // input is known up to here
 };
 
 }  // namespace zwerk::host

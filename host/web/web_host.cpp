@@ -131,11 +131,13 @@ void WebHost::WaitFor(Nanos deadline, bool resting) {
   keyWait_.InputWait(pace_.game());
   TellKeyWait();
   // A loop that shows nothing new rests until a key, the next key played
-  // back, the stop moment or its next look at the clock; the saved files it
-  // may just have written are looked at before, not a rest later.
+  // back, the stop moment, the line under the picture saying a key is
+  // awaited, or its next look at the clock; the saved files it may just have
+  // written are looked at before, not a rest later.
   std::optional<Nanos> rest;
   if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
-    rest = std::min({played.value_or(stopAt_), stopAt_, Wall() + host::WallPace::kRestLook});
+    rest = std::min({played.value_or(stopAt_), stopAt_, keyWait_.turnsAt().value_or(stopAt_),
+                     Wall() + host::WallPace::kRestLook});
   Persist(/*now=*/rest && !pace_.ahead());
   pace_.WaitForInput(
       until, rest, [this] { return PlayerKeyWaiting(); },
