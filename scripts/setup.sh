@@ -21,9 +21,11 @@ packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-
           desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
-# builds, emscripten for the web build and the browser that tests it.
+# builds, emscripten for the web build and the browser that tests it, and
+# mingw-w64 with Debian's zlib for it and Wine for the Windows build.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox)
+  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox weston
+             g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -36,6 +38,9 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
+
+# The Windows build makes SDL2 and libpng from Debian's source packages.
+if [ "$tests" = 1 ]; then scripts/debian-sources.sh; fi
 
 # The browser tests' driver, pinned by tests/web/package-lock.json.
 if [ "$tests" = 1 ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
