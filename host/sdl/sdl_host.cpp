@@ -16,6 +16,7 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
+#include "device/terminal_text.h"
 #include "host/close_request.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
@@ -50,10 +51,16 @@ struct VideoSystem {
   VideoSystem() {
     sdl::PrepareVideo(ZWERK_APP_ID);
     sdl::WatchForWindowLoss();  // before SDL opens the display
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw std::runtime_error(SDL_getenv("SDL_VIDEODRIVER")
-                                   ? std::string("cannot start SDL video: ") + SDL_GetError()
-                                   : "no display to open the window on");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      // A display that is named but does not answer is not the same as none.
+      const char* named = SDL_getenv("DISPLAY");
+      if (SDL_getenv("SDL_VIDEODRIVER"))
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+      if (named && named[0] != '\0')
+        throw std::runtime_error(std::string("cannot open the display ") + ForTerminal(named) +
+                                 ": " + SDL_GetError());
+      throw std::runtime_error("no display to open the window on");
+    }
     // Without controller support the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back to drawing nowhere; a game nobody can
