@@ -16,30 +16,61 @@ for arg in "$@"; do
   esac
 done
 
-packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
-          xvfb xauth xdotool imagemagick
-          desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
+# One group a line. The game and its build:
+packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
+# The test suite, the benchmarks and the window tests:
+packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-xlib x11-utils)
+# The install checks and the .deb (CPack's Debian generator needs file):
+packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
-# builds, emscripten for the web build and the browser that tests it.
+# builds, emscripten for the web build, the browser that tests it, lintian for
+# the package.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm emscripten chromium)
+  packages+=(clang libclang-rt-dev llvm)
+  packages+=(emscripten chromium)
+  packages+=(lintian)
+  # Node.js and npm drive the browser. Where they came with the machine and not
+  # from Debian, Debian's npm would conflict with them: ask for the commands.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+mkdir -p build
+setup_log=build/setup.log
+# Runs a step with its output in the set-up log; its end is shown if it fails.
+logged() {
+  if ! "$@" >>"$setup_log" 2>&1; then
+    echo "Set-up failed ($*); the end of $setup_log:" >&2
+    tail -n 30 "$setup_log" >&2
+    exit 1
+  fi
+}
+: >"$setup_log"
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  echo "Installing ${#missing[@]} packages (log: $setup_log)"
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null ||
+      { echo "Installing needs root: run as root, or install sudo, for: ${missing[*]}" >&2; exit 1; }
+    as_root=(sudo)
+  fi
+  # sudo clears the environment, so the variable is given inside it. The lock
+  # timeout lets a second set-up wait for one already installing.
+  apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  logged "${apt[@]}" update
+  logged "${apt[@]}" install -y "${missing[@]}"
 fi
 
 # The browser tests' driver, pinned by tests/web/package-lock.json.
 if [ "$tests" = 1 ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  echo "Installing the browser tests' driver from npm (log: $setup_log)"
+  export npm_config_update_notifier=false
+  logged npm ci --prefix tests/web --no-audit --no-fund
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -51,7 +82,6 @@ if ((!quiet)); then
   exit 0
 fi
 
-mkdir -p build
 log=build/build.log
 if ! "${configure[@]}" >"$log" 2>&1; then
   cat "$log" >&2
