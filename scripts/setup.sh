@@ -2,7 +2,8 @@
 # Installs what building, playing and testing need, then configures and builds.
 #   scripts/setup.sh [--quiet] [--tests]
 # Safe to run again: installs only missing packages and rebuilds only what changed.
-# With --quiet the build log goes to build/build.log: one line of progress while
+# What apt and npm print goes to build/setup.log: one line for each of them
+# when they have work, the log's end on failure. With --quiet the build log goes to build/build.log: one line of progress while
 # something is built, nothing when all is up to date, the log's end on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,10 +43,13 @@ done
 
 mkdir -p build
 setup_log=build/setup.log
-# Runs a step with its output in the set-up log; its end is shown if it fails.
+# `logged WHAT COMMAND...` runs a step with its output in the set-up log; the
+# log's end is shown if it fails.
 logged() {
+  local what=$1
+  shift
   if ! "$@" >>"$setup_log" 2>&1; then
-    echo "Set-up failed ($*); the end of $setup_log:" >&2
+    echo "$what failed; the end of $setup_log:" >&2
     tail -n 30 "$setup_log" >&2
     exit 1
   fi
@@ -62,15 +66,15 @@ if ((${#missing[@]})); then
   # sudo clears the environment, so the variable is given inside it. The lock
   # timeout lets a second set-up wait for one already installing.
   apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-  logged "${apt[@]}" update
-  logged "${apt[@]}" install -y "${missing[@]}"
+  logged "apt-get update" "${apt[@]}" update
+  logged "Installing ${missing[*]}" "${apt[@]}" install -y "${missing[@]}"
 fi
 
 # The browser tests' driver, pinned by tests/web/package-lock.json.
 if [ "$tests" = 1 ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
   echo "Installing the browser tests' driver from npm (log: $setup_log)"
   export npm_config_update_notifier=false
-  logged npm ci --prefix tests/web --no-audit --no-fund
+  logged "npm ci in tests/web" npm ci --prefix tests/web --no-audit --no-fund
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
