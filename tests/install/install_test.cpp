@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -188,7 +189,7 @@ std::string Field(const fs::path& deb, const std::string& name) {
 class Package : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new TempDir;
+    dir_ = std::make_unique<TempDir>();
     const RunResult packed = RunProgram(
         ZWERK_CPACK, {"-G", "DEB", "--config", (BuildDir() / "CPackConfig.cmake").string(), "-B",
                       (dir_->path() / "out").string()});
@@ -197,16 +198,13 @@ class Package : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(dir_->path() / "out"))
       if (entry.path().extension() == ".deb") deb_ = entry.path();
   }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
+  static void TearDownTestSuite() { dir_.reset(); }
   void SetUp() override { ASSERT_FALSE(deb_.empty()) << "cpack made no .deb: " << packOutput_; }
   static const fs::path& deb() { return deb_; }
   static const fs::path& dir() { return dir_->path(); }
 
  private:
-  static inline TempDir* dir_ = nullptr;
+  static inline std::unique_ptr<TempDir> dir_;
   static inline fs::path deb_;
   static inline std::string packOutput_;
 };
@@ -251,10 +249,9 @@ TEST_F(Package, HoldsTheInstalledFilesInDebiansPlacesAndDependsOnTheLibrariesItL
             0u)
       << "dist/changelog needs an entry for " << version;
 
-// Every library the program needs is named through the package that holds it.
+  // Every library the program needs is named through the package that holds it.
   const std::string depends = Field(deb(), "Depends");
-  const RunResult dynamic =
-      RunProgram(Tool("readelf"), {"-d", (usr / "games/zwerk-day").string()});
+  const RunResult dynamic = RunProgram(Tool("readelf"), {"-d", (usr / "games/zwerk-day").string()});
   const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
   int libraries = 0;
   for (std::sregex_iterator m(dynamic.out.begin(), dynamic.out.end(), needed), end; m != end;
@@ -278,9 +275,8 @@ TEST_F(Package, HoldsTheInstalledFilesInDebiansPlacesAndDependsOnTheLibrariesItL
 
 // Debian's package checker finds nothing to warn about, let alone an error.
 TEST_F(Package, PassesLintianWithoutWarnings) {
-  const RunResult lint =
-      RunProgram(Tool("lintian"), {"--fail-on", "error,warning", "--tag-display-limit", "0",
-                                   deb().string()});
+  const RunResult lint = RunProgram(
+      Tool("lintian"), {"--fail-on", "error,warning", "--tag-display-limit", "0", deb().string()});
   std::string problems;
   std::istringstream lines(lint.out);
   for (std::string line; std::getline(lines, line);)
