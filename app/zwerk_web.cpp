@@ -1,5 +1,5 @@
-// The game in a browser page (host/web): the page fetched the data into the
-// host's game folder and the saved files kept in IndexedDB beside it. The
+// The game in a browser page (host/web): the page unpacked the data into the
+// host's game folder and put the saved files it keeps beside it. The
 // page passes a key script to play (--play FILE) and a moment of the game's
 // time to stop at (--stop-at MS), as the window and the replay take them.
 #include <charconv>

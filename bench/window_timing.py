@@ -57,7 +57,8 @@ def read_trace(path):
 
 
 def run_window(build, data, keys, trace, display, measure_from, measure_for):
-    env = dict(os.environ, DISPLAY=display)
+    # The window keeps its settings: the measurement's own, never the player's.
+    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(data, "config"))
     game = subprocess.Popen([os.path.join(build, "zwerk-day"), "--data", data, "--save-dir", data,
                              "--play", keys, "--trace", trace],
                             cwd=data, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)

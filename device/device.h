@@ -7,12 +7,14 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "device/file_io.h"
+#include "device/file_lock.h"
 #include "device/frame.h"
 #include "device/sprite_slot.h"
 #include "host/host.h"
@@ -64,10 +66,21 @@ class Device {
   // Replaces the file whole (file_io::ReplaceFile), so a write cut short
   // never leaves a damaged file.
   void WriteIntegers(std::string_view name, std::span<const std::int16_t> values);
+  // The file's integers when another program changed it since this device
+  // last read or wrote it; nothing when it is as we left it, or cannot be read
+  // (a save then writes what it has, as before).
+  std::optional<std::vector<std::int16_t>> ReadIntegersIfChanged(std::string_view name,
+                                                                 std::size_t count);
+  // Held around a save's read, merge and write, against other games on the
+  // same save folder.
+  [[nodiscard]] file_io::FileLock LockSaveFolder() const { return file_io::FileLock(saveDir_); }
 
   // --- Ending ---
   [[noreturn]] void Fatal(std::string_view message, std::string_view place);
   [[noreturn]] void EndProgram();
+
+  // The program a fatal error names on stderr ("zwerk-day" unless told).
+  void SetProgramName(std::string name) { programName_ = std::move(name); }
 
   // --- For tests and tools ---
   const Frame& frame() const { return frame_; }
@@ -90,6 +103,7 @@ class Device {
 
   host::Host& host_;
   std::filesystem::path artDir_, saveDir_;
+  std::string programName_ = "zwerk-day";
   Frame frame_;
   int mode_ = 3;  // the system's text screen until the game sets mode 13
   int row_ = 1, column_ = 1, colour_ = 7;
@@ -108,6 +122,8 @@ class Device {
     std::vector<std::uint8_t> bytes;
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;
+  // The bytes of each integer file as this device last read or wrote them.
+  std::map<std::string, std::string, std::less<>> integerFileBytes_;
   const CachedFile& ReadImageFile(std::string_view name);
 };
 

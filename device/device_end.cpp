@@ -3,12 +3,13 @@
 
 #include "device/device.h"
 #include "device/retrace.h"
+#include "device/terminal_text.h"
 
 namespace zwerk {
 
 void Device::Fatal(std::string_view message, std::string_view place) {
   const std::string text = std::string(message) + ": " + std::string(place);
-  std::cerr << "zwerk-day: " << text << '\n';
+  std::cerr << programName_ << ": " << ForTerminal(text, 4096) << '\n';
   EndLine();
   PrintLine(text);
   PrintItem("Hit any key to return to system");

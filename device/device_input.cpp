@@ -3,6 +3,7 @@
 
 #include "device/device.h"
 #include "device/retrace.h"
+#include "host/close_request.h"
 
 namespace zwerk {
 
@@ -41,6 +42,9 @@ std::string Device::PollKey() {
 }
 
 std::string Device::WaitForKey() {
+  // Once the player has asked to end, a key wait ends at once, so what the
+  // game does after it (a save) still happens; the next poll then ends it.
+  if (host_.Closing()) return host::kCloseKey;
   for (;;) {
     std::string key = PollKey();
     if (!key.empty()) return key;
@@ -65,8 +69,9 @@ void Device::RideFrameDrawn() { host_.RideFrameDrawn(); }
 
 void Device::WaitSeconds(int seconds) {
   emptyPollsSinceWait_ = 0;
-  // Keys already queued stay queued and do not end the wait.
+  // Keys already queued stay queued and do not end the wait; a close does.
   TakeHostKeys();
+  if (host_.Closing()) return;
   const std::int64_t ticks = 18 * std::int64_t{seconds} + (seconds + 2) / 5;
   const host::Nanos deadline = host_.Now() + TicksToNanos(ticks);
   for (;;) {

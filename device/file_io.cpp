@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 
+}  // namespace
+
 Cause CauseOf(int err) {
   switch (err) {
     case ENOENT:
@@ -52,6 +54,8 @@ Cause CauseOf(int err) {
       return std::string("Device I/O error (") + std::strerror(err) + ")";
   }
 }
+
+namespace {
 
 Cause NotAFileCause(mode_t mode) {
   if (S_ISDIR(mode)) return CauseOf(EISDIR);
@@ -127,25 +131,46 @@ Cause FollowLinks(const fs::path& path, fs::path& target) {
   return CauseOf(ELOOP);
 }
 
-// Created exclusively under a name no one can have planted a link at.
-int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t mode, fs::path& temp) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
-    temp = folder / ("." + name.string() + "." + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++) + "-" + std::to_string(salt) + ".new");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+// A temporary file's name: the saved file's, the writer's pid, a count and a salt.
+std::string TemporaryName(const fs::path& name, unsigned count, long long salt) {
+  return "." + name.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(count) +
+         "-" + std::to_string(salt) + ".new";
 }
 
-// The old way, for a file the player may write in a folder the player may not
-// (a shared high-score file): emptied, written and flushed where it is.
-Cause WriteInPlace(const fs::path& target, std::string_view bytes) {
-  Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return CauseOf(errno);
-  return WriteFlushClose(fd, bytes);
+// The pid in a temporary name of `name`'s, or 0 for any other name.
+pid_t WriterOf(std::string_view file, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (!file.starts_with(prefix) || !file.ends_with(".new")) return 0;
+  file = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+  int parts = 0;
+  bool digits = false;
+  long long pid = 0;
+  for (const char c : file) {
+    if (c == '-' && digits) {
+      ++parts, digits = false;
+    } else if (c >= '0' && c <= '9') {
+      if (parts == 0 && (pid = pid * 10 + (c - '0')) > 0x7FFFFFFF) return 0;
+      digits = true;
+    } else {
+      return 0;
+    }
+  }
+  return parts == 2 && digits ? static_cast<pid_t>(pid) : 0;
+}
+
+// Temporary files of `name` left by saves that were killed mid-write: those
+// whose writer no longer runs. A writer of another machine on a shared folder
+// may look gone; its save is then lost as a killed one's would be, never the
+// saved file itself.
+void RemoveStaleTemporaries(const fs::path& folder, const fs::path& name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t writer = WriterOf(it->path().filename().native(), name.string());
+    if (writer <= 0 || writer == ::getpid()) continue;
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
+  }
 }
 
 // Makes the new name itself survive a power cut.
@@ -168,6 +193,17 @@ void IgnoreFileSizeSignal() {
 }
 
 }  // namespace
+
+int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t mode, fs::path& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
+    temp = folder / TemporaryName(name, counter++, salt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 Cause StampOf(const fs::path& path, FileStamp& stamp) {
   struct stat st {};
@@ -224,14 +260,13 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
   }
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(folder, target.filename());
   fs::path temp;
   Descriptor fd(
       CreateTemporary(folder, target.filename(), exists ? st.st_mode & 07777 : 0644, temp));
-  if (fd.get() < 0) {
-    const int err = errno;
-    if (exists && (err == EACCES || err == EPERM)) return WriteInPlace(target, bytes);
-    return CauseOf(err);
-  }
+  // Never written in place, where a crash would leave half a file: a folder
+  // that takes no new file refuses the save.
+  if (fd.get() < 0) return CauseOf(errno);
   if (exists) {
     // The new file takes the old one's owner and mode where we may give them.
     if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&

@@ -16,6 +16,9 @@ namespace zwerk::file_io {
 // What went wrong, in the words of the fatal-error screen; empty for nothing.
 using Cause = std::string;
 
+// The cause of a failing system call's errno ("Disk full", "Permission denied"...).
+Cause CauseOf(int err);
+
 // Which version of a file was read: a file that changes on disk gets new values.
 struct FileStamp {
   std::int64_t size = -1;
@@ -34,11 +37,18 @@ Cause StampOf(const std::filesystem::path& path, FileStamp& stamp);
 Cause ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
                     std::vector<std::uint8_t>& bytes, FileStamp* stamp = nullptr);
 
-// Replaces the file with `bytes`. Where its folder allows, a fresh file is
+// Replaces the file with `bytes`. A fresh file is
 // written beside it (beside the target of a symbolic link), flushed and moved
 // over it, and the folder flushed, so a crash leaves the old file or the new
-// one whole. A writable file in a folder that is not is written in place.
+// one whole. A folder that takes no new file refuses the save.
 Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates a fresh file for writing `name`'s new bytes in `folder`, under a
+// name no one can have planted a link at, which tells its writer's pid so a
+// later save can remove it should this one be killed. Returns the descriptor
+// (or -1 with errno) and the file's path in `temp`.
+int CreateTemporary(const std::filesystem::path& folder, const std::filesystem::path& name,
+                    mode_t mode, std::filesystem::path& temp);
 
 // The system calls behind the services, which a test may replace to make a
 // disk fail or a write stop half way. Every call goes through here.

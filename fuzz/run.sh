@@ -27,7 +27,7 @@ seed_files() {
     picture) ls "$data"/*._dt 2>/dev/null | grep -v -e '/hs\._dt$' -e '/state\._dt$' ;;
     sprite) ls "$data"/*.BSV "$data"/*.PUT "$data"/*.SK8 2>/dev/null ;;
     integer_text) ls "$data"/hs._dt "$data"/state._dt 2>/dev/null ;;
-    key_script) ls "$root"/docs/scripts/*.keys 2>/dev/null ;;
+    key_script | key_script_file) ls "$root"/docs/scripts/*.keys 2>/dev/null ;;
   esac
 }
 

@@ -49,6 +49,9 @@ class Host {
   // away (the window unfocused, the page hidden) presses it here, as a key the
   // game takes, so recordings hold it. Elsewhere looking away changes nothing.
   virtual void RideFrameDrawn() {}
+  // True once the player asked the program to end and the game was handed
+  // the close key (host/close_request.h): every key wait then ends at once.
+  virtual bool Closing() const { return false; }
 };
 
 // Thrown by a host or the device layer to end the program with an exit

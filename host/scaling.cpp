@@ -1,6 +1,7 @@
 #include "host/scaling.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zwerk::host {
 namespace {
@@ -13,45 +14,115 @@ Rect Centred(int outputWidth, int outputHeight, int w, int h) {
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
-}  // namespace
-
-Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect) {
-  if (aspect == Aspect::kSquare) {
-    const int f = std::max(1, std::min(outputWidth / kWidth, outputHeight / kHeight));
-    return {Centred(outputWidth, outputHeight, kWidth * f, kHeight * f), f, f, true};
-  }
-  const int k =
-      std::min(outputWidth / (kWidth * kFourThreeX), outputHeight / (kHeight * kFourThreeY));
-  if (k >= 1) {
-    const int fx = kFourThreeX * k, fy = kFourThreeY * k;
-    return {Centred(outputWidth, outputHeight, kWidth * fx, kHeight * fy), fx, fy, true};
-  }
-  // The largest 4:3 area that fits, each side rounded to the nearest pixel.
-  int w = outputWidth, h = (outputWidth * 3 + 2) / 4;
+// The largest area of shape `across`:`down` in the output, each side
+// rounded to the nearest pixel.
+std::pair<int, int> LargestOfShape(int outputWidth, int outputHeight, int across, int down) {
+  int w = outputWidth, h = (outputWidth * down + across / 2) / across;
   if (h > outputHeight) {
     h = outputHeight;
-    w = (outputHeight * 4 + 1) / 3;
+    w = (outputHeight * across + down / 2) / down;
   }
+  return {w, h};
+}
+
+// Whole factors for as much of the way as they go, sharp scaling the rest.
+Placement Sharp(int outputWidth, int outputHeight, int w, int h) {
   w = std::max(w, kWidth);
   h = std::max(h, kHeight);
   const int fx = std::max(1, w / kWidth), fy = std::max(1, h / kHeight);
   return {Centred(outputWidth, outputHeight, w, h), fx, fy, w == kWidth * fx && h == kHeight * fy};
 }
 
-Rect LargestWindow(int areaWidth, int areaHeight, Aspect aspect, int minWhole) {
+// The largest whole factor of the square-pixel picture that fits, at least 1.
+int SquareFactor(int width, int height) {
+  return std::max(1, std::min(width / kWidth, height / kHeight));
+}
+
+// How many whole 1600x1200 pictures of 5x6 pixels fit across and down.
+int FourThreeMultiple(int width, int height) {
+  return std::min(width / (kWidth * kFourThreeX), height / (kHeight * kFourThreeY));
+}
+
+Rect CentredWithFrame(const Rect& usable, const Borders& b, int w, int h) {
+  const int outerW = w + b.left + b.right, outerH = h + b.top + b.bottom;
+  return {usable.x + (usable.w - outerW) / 2 + b.left, usable.y + (usable.h - outerH) / 2 + b.top,
+          w, h};
+}
+
+}  // namespace
+
+Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect, Fill fill) {
   if (aspect == Aspect::kSquare) {
-    const int f = std::max(minWhole, std::min(areaWidth / kWidth, areaHeight / kHeight));
-    return {0, 0, kWidth * f, kHeight * f};
+    if (fill == Fill::kLargest) {
+      const auto [w, h] = LargestOfShape(outputWidth, outputHeight, 8, 5);
+      return Sharp(outputWidth, outputHeight, w, h);
+    }
+    const int f = SquareFactor(outputWidth, outputHeight);
+    return {Centred(outputWidth, outputHeight, kWidth * f, kHeight * f), f, f, true};
   }
-  const Placement p =
-      PlacePicture(std::max(areaWidth, kWidth * minWhole),
-                   std::max(areaHeight, (kWidth * minWhole * 3 + 2) / 4), Aspect::kFourThree);
-  return {0, 0, p.dest.w, p.dest.h};
+  const int k = FourThreeMultiple(outputWidth, outputHeight);
+  if (k >= 1 && fill == Fill::kWholeFactors) {
+    const int fx = kFourThreeX * k, fy = kFourThreeY * k;
+    return {Centred(outputWidth, outputHeight, kWidth * fx, kHeight * fy), fx, fy, true};
+  }
+  // The largest 4:3 area that fits; where 5x6 pixels make it exactly, it is exact.
+  const auto [w, h] = LargestOfShape(outputWidth, outputHeight, 4, 3);
+  return Sharp(outputWidth, outputHeight, w, h);
+}
+
+Rect SmallestWindow(Aspect aspect) {
+  return {0, 0, kWidth, aspect == Aspect::kSquare ? kHeight : kWidth * 3 / 4};
 }
 
 Rect WindowOfScale(int scale, Aspect aspect) {
   const int w = kWidth * scale;
   return {0, 0, w, aspect == Aspect::kSquare ? kHeight * scale : (w * 3 + 2) / 4};
+}
+
+bool FitsWithFrame(const Rect& window, const Borders& b, const Rect& area) {
+  return window.x - b.left >= area.x && window.y - b.top >= area.y &&
+         window.x + window.w + b.right <= area.x + area.w &&
+         window.y + window.h + b.bottom <= area.y + area.h;
+}
+
+Rect LargestWindow(const Rect& usable, const Borders& b, Aspect aspect, Fill fill) {
+  const int width = usable.w - b.left - b.right, height = usable.h - b.top - b.bottom;
+  const Rect smallest = SmallestWindow(aspect);
+  int w = smallest.w, h = smallest.h;
+  const int k = FourThreeMultiple(width, height);
+  if (fill == Fill::kLargest) {
+    std::tie(w, h) = aspect == Aspect::kSquare ? LargestOfShape(width, height, 8, 5)
+                                               : LargestOfShape(width, height, 4, 3);
+  } else if (aspect == Aspect::kSquare) {
+    const int f = SquareFactor(width, height);
+    w = kWidth * f;
+    h = kHeight * f;
+  } else if (k >= 1) {
+    w = kWidth * kFourThreeX * k;
+    h = kHeight * kFourThreeY * k;
+  } else {
+    std::tie(w, h) = LargestOfShape(width, height, 4, 3);
+  }
+  return CentredWithFrame(usable, b, std::max(w, smallest.w), std::max(h, smallest.h));
+}
+
+WindowPlan PlanWindow(const Rect& usable, const Borders& b, Aspect aspect, int scale,
+                      const std::optional<Rect>& saved, Fill fill) {
+  const Rect largest = LargestWindow(usable, b, aspect, fill);
+  const Rect smallest = SmallestWindow(aspect);
+  const auto fits = [&](const Rect& r) {
+    return r.w + b.left + b.right <= usable.w && r.h + b.top + b.bottom <= usable.h;
+  };
+  if (scale > 0) {
+    const Rect asked = WindowOfScale(scale, aspect);
+    if (!fits(asked)) return {largest, true};
+    return {CentredWithFrame(usable, b, asked.w, asked.h), false};
+  }
+  if (saved && saved->w >= smallest.w && saved->h >= smallest.h) {
+    if (FitsWithFrame(*saved, b, usable)) return {*saved, false};
+    if (fits(*saved)) return {CentredWithFrame(usable, b, saved->w, saved->h), false};
+  }
+  return {largest, false};
 }
 
 }  // namespace zwerk::host

@@ -19,11 +19,13 @@ std::filesystem::path FreeName(const std::filesystem::path& folder, std::time_t 
   std::array<char, 32> stamp{};
   std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d-%H%M%S", &local);
   const std::string base = std::string("zwerk-day-") + stamp.data();
-  std::filesystem::path name = folder / (base + ".png");
-  for (int n = 2;
-       std::filesystem::exists(name) || std::filesystem::exists(folder / (base + "-4x3.png")); ++n)
-    name = folder / (base + "-" + std::to_string(n) + ".png");
-  return name;
+  // A name is free when neither it nor its 4:3 copy's name is taken.
+  std::string stem = base;
+  for (int n = 2; std::filesystem::exists(folder / (stem + ".png")) ||
+                  std::filesystem::exists(folder / (stem + "-4x3.png"));
+       ++n)
+    stem = base + "-" + std::to_string(n);
+  return folder / (stem + ".png");
 }
 
 void WriteFourThree(const std::filesystem::path& path, const Frame& frame) {

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/file_io.h"
+#include "launch/user_dirs.h"
+#include "device/terminal_text.h"
 
 namespace zwerk::launch {
 
@@ -84,8 +87,8 @@ int MoveIntoPlaceUnlessTaken(const fs::path& temp, const fs::path& target) {
 // Writes `bytes` to a new file beside `target`, flushes it and moves it into
 // place, as the game writes its saves; returns 0 or the error.
 int CreateSavedFile(const fs::path& target, const std::string& bytes) {
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
-  const int fd = ::mkstemp(temp.data());
+  fs::path temp;
+  const int fd = file_io::CreateTemporary(target.parent_path(), target.filename(), 0600, temp);
   if (fd < 0) return errno;
   int err = 0;
   std::size_t done = 0;
@@ -103,6 +106,55 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
   return MoveIntoPlaceUnlessTaken(temp, target);
 }
 
+// The base directory rules ignore a relative XDG_CONFIG_HOME, as XDG_DATA_HOME.
+std::optional<fs::path> ConfigFolder(const Surroundings& around) {
+  if (around.xdgConfigHome && fs::path(*around.xdgConfigHome).is_absolute())
+    return fs::path(*around.xdgConfigHome);
+  if (around.home && !around.home->empty()) return fs::path(*around.home) / ".config";
+  return std::nullopt;
+}
+
+fs::path ScreenshotFolder(const Surroundings& around, const fs::path& save) {
+  if (around.xdgPicturesDir && fs::path(*around.xdgPicturesDir).is_absolute())
+    return fs::path(*around.xdgPicturesDir) / "zwerk-day";
+  if (!around.home || around.home->empty()) return save / "screenshots";
+  if (around.userDirs)
+    if (const auto pictures = UserDir(*around.userDirs, "XDG_PICTURES_DIR", *around.home))
+      return *pictures / "zwerk-day";
+  return fs::path(*around.home) / "Pictures" / "zwerk-day";
+}
+
+// Why a path given from outside cannot be looked at, in a few words.
+std::string Why(const std::error_code& ec) {
+  if (ec.value() == ELOOP) return "a loop of symbolic links";
+  if (ec.value() == ENAMETOOLONG) return "name too long";
+  return std::strerror(ec.value());
+}
+
+// The art folder given by --data (`option`) or $ZWERK_DATA_DIR (`variable`).
+fs::path GivenArtFolder(const fs::path& path, bool option) {
+  const std::string what =
+      (option ? "--data " : "ZWERK_DATA_DIR=") + ForTerminal(path.string()) + ": ";
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR) throw UsageError(what + Why(ec));
+  // A variable naming a missing folder is left to the first file read, which
+  // names it on the fatal-error screen.
+  if (option && status.type() == fs::file_type::not_found)
+    throw UsageError(what + "no such folder");
+  if (option && status.type() != fs::file_type::directory) throw UsageError(what + "not a folder");
+  return path;
+}
+
+fs::path Absolute(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec)
+    throw UsageError("the current folder cannot be found for " + ForTerminal(path.string()) + ": " +
+                     Why(ec));
+  return absolute.lexically_normal();
+}
+
 }  // namespace
 
 Surroundings Surroundings::OfThisProcess() {
@@ -110,8 +162,14 @@ Surroundings Surroundings::OfThisProcess() {
   around.dataDirVariable = Variable("ZWERK_DATA_DIR");
   around.xdgDataHome = Variable("XDG_DATA_HOME");
   around.xdgPicturesDir = Variable("XDG_PICTURES_DIR");
+  around.xdgConfigHome = Variable("XDG_CONFIG_HOME");
   around.home = Variable("HOME");
   if (!around.home || around.home->empty()) around.home = HomeOfUser();
+  if (const std::optional<fs::path> config = ConfigFolder(around)) {
+    std::vector<std::uint8_t> text;
+    if (file_io::ReadPlainFile(*config / "user-dirs.dirs", kMaxFreshCopy, text).empty())
+      around.userDirs = std::string(text.begin(), text.end());
+  }
   std::error_code ec;
   around.executable = fs::read_symlink("/proc/self/exe", ec);
   return around;
@@ -119,16 +177,23 @@ Surroundings Surroundings::OfThisProcess() {
 
 GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around) {
   fs::path art;
+  std::optional<FolderProblem> artProblem;
   if (options.dataDir) {
-    if (!fs::is_directory(*options.dataDir))
-      throw UsageError("--data " + options.dataDir->string() + ": no such folder");
-    art = *options.dataDir;
+    art = GivenArtFolder(*options.dataDir, /*option=*/true);
   } else if (around.dataDirVariable && !around.dataDirVariable->empty()) {
-    art = *around.dataDirVariable;
+    art = GivenArtFolder(*around.dataDirVariable, /*option=*/false);
   } else {
     const fs::path bin = around.executable.parent_path();
     const fs::path installed = (bin / ZWERK_SHARE_FROM_BIN).lexically_normal();
-    art = fs::is_directory(installed) ? installed : bin / "data";
+    std::error_code ec;
+    const bool isFolder = fs::is_directory(installed, ec);
+    if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR) {
+      // There, but not for this player: that is the install to name.
+      art = installed;
+      artProblem = Problem(ec.value(), installed);
+    } else {
+      art = isFolder ? installed : bin / "data";
+    }
   }
 
   fs::path save;
@@ -142,12 +207,33 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
   } else {
     throw UsageError("no folder for the saved files (HOME is not set): give one with --save-dir");
   }
-  save = fs::absolute(save).lexically_normal();
-  const fs::path screenshots =
-      around.xdgPicturesDir && fs::path(*around.xdgPicturesDir).is_absolute()
-          ? fs::path(*around.xdgPicturesDir) / "zwerk-day"
-          : save / "screenshots";
-  return {fs::absolute(art).lexically_normal(), save, screenshots.lexically_normal()};
+  save = Absolute(save);
+  return {Absolute(art), save, ScreenshotFolder(around, save).lexically_normal(), artProblem};
+}
+
+fs::path SettingsFile(const Surroundings& around) {
+  const std::optional<fs::path> config = ConfigFolder(around);
+  return config ? (*config / "zwerk-day" / "settings.ini").lexically_normal() : fs::path();
+}
+
+std::optional<FolderProblem> CheckSaveFolder(const fs::path& save) {
+  if (::access(save.c_str(), W_OK | X_OK) != 0) return Problem(errno, save);
+  for (const std::string_view name : Device::kSavedFiles) {
+    // A saved file that is a link is replaced where it points.
+    std::error_code ec;
+    const fs::path target = fs::canonical(save / name, ec);
+    if (ec) continue;  // missing: made at its first save
+    const fs::path folder = target.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Problem(errno, folder);
+    struct stat file {
+    }, inFolder{};
+    if (::stat(target.c_str(), &file) != 0 || ::stat(folder.c_str(), &inFolder) != 0) continue;
+    const uid_t me = ::geteuid();
+    if ((inFolder.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && inFolder.st_uid != me)
+      return FolderProblem{"Permission denied (another user's file in a shared folder)",
+                           target.string()};
+  }
+  return std::nullopt;
 }
 
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
@@ -172,7 +258,7 @@ std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
     ::fsync(fd);
     ::close(fd);
   }
-  return std::nullopt;
+  return CheckSaveFolder(folders.save);
 }
 
 }  // namespace zwerk::launch

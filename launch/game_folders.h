@@ -13,33 +13,51 @@ struct Surroundings {
   std::optional<std::string> dataDirVariable;  // $ZWERK_DATA_DIR
   std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME
   std::optional<std::string> xdgPicturesDir;   // $XDG_PICTURES_DIR
-  std::optional<std::string> home;             // $HOME, else the user's entry
-  std::filesystem::path executable;            // this program, links resolved
+  std::optional<std::string> xdgConfigHome;    // $XDG_CONFIG_HOME
+  std::optional<std::string> userDirs;  // the config folder's user-dirs.dirs, if there is one
+  std::optional<std::string> home;      // $HOME, else the user's entry
+  std::filesystem::path executable;     // this program, links resolved
 
   static Surroundings OfThisProcess();
 };
 
-struct GameFolders {
-  std::filesystem::path art, save;  // absolute
-  // Screenshots: $XDG_PICTURES_DIR/zwerk-day, else screenshots/ in the save folder.
-  std::filesystem::path screenshots;
-};
-
-// The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside
-// the executable's bin folder, else data/ beside the executable. The save
-// folder: --save-dir, $XDG_DATA_HOME/zwerk-day, ~/.local/share/zwerk-day.
-// Throws UsageError when --data names no folder or no save folder can be named.
-GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
-
-// Why the save folder cannot serve, for the fatal-error procedure.
+// Why a folder cannot serve, for the fatal-error procedure.
 struct FolderProblem {
   std::string cause;  // "Permission denied", "File not found", ...
   std::string place;  // the folder, or the missing fresh copy
 };
 
+struct GameFolders {
+  std::filesystem::path art, save;  // absolute
+  // Screenshots: zwerk-day/ in $XDG_PICTURES_DIR, else in the desktop's
+  // pictures folder (user-dirs.dirs), else in ~/Pictures; without a home,
+  // screenshots/ in the save folder.
+  std::filesystem::path screenshots;
+  // An installed art folder the player may not look into: the game shows it
+  // on the fatal-error screen.
+  std::optional<FolderProblem> artProblem;
+};
+
+// The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside
+// the executable's bin folder, else data/ beside the executable. The save
+// folder: --save-dir, $XDG_DATA_HOME/zwerk-day, ~/.local/share/zwerk-day.
+// Throws UsageError when --data names no folder, --data or $ZWERK_DATA_DIR
+// cannot be looked at, or no save folder can be named.
+GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
+
+// The settings file: $XDG_CONFIG_HOME/zwerk-day/settings.ini, else in
+// ~/.config; empty when there is no home to keep it in.
+std::filesystem::path SettingsFile(const Surroundings& around);
+
+// Why saves could not be made in `save`: a folder the player may not write
+// (saves are always written beside the file and moved over it, never in
+// place), or a saved file of another user in a shared sticky folder, which no
+// move may replace. Checked at the start, so no ride is lost to it.
+std::optional<FolderProblem> CheckSaveFolder(const std::filesystem::path& save);
+
 // Creates the save folder if needed and gives it every saved file it lacks,
 // copied from the fresh one in the art folder (written beside it and moved
-// into place, never over an existing file).
+// into place, never over an existing file), then checks it (CheckSaveFolder).
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders);
 
 }  // namespace zwerk::launch

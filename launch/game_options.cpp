@@ -4,9 +4,14 @@
 #include <functional>
 #include <string_view>
 
+#include "device/terminal_text.h"
+
 namespace zwerk::launch {
 
 namespace {
+
+// Keeps an error message on one line whatever the argument holds.
+std::string Printable(std::string_view text) { return ForTerminal(text, 80); }
 
 // One row per option: a new option is one more row and one more help line.
 struct OptionRule {
@@ -27,14 +32,21 @@ int Scale(const std::string& value) {
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
       scale > WindowOptions::kMaxScale)
     throw UsageError("--scale wants a whole number from 1 to " +
-                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + value + "\"");
+                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + Printable(value) +
+                     "\"");
   return scale;
 }
 
 PixelAspect Aspect(const std::string& value) {
   if (value == "4:3") return PixelAspect::kFourThree;
   if (value == "square") return PixelAspect::kSquare;
-  throw UsageError("--aspect wants 4:3 or square, not \"" + value + "\"");
+  throw UsageError("--aspect wants 4:3 or square, not \"" + Printable(value) + "\"");
+}
+
+Scaling ScalingOf(const std::string& value) {
+  if (value == "fill") return Scaling::kFill;
+  if (value == "whole") return Scaling::kWholeFactors;
+  throw UsageError("--scaling wants fill or whole, not \"" + value + "\"");
 }
 
 const OptionRule kRules[] = {
@@ -62,14 +74,9 @@ const OptionRule kRules[] = {
     {"--window", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = false; }},
     {"--scale", true, [](GameOptions& o, const std::string& v) { o.window.scale = Scale(v); }},
     {"--aspect", true, [](GameOptions& o, const std::string& v) { o.window.aspect = Aspect(v); }},
+    {"--scaling", true,
+     [](GameOptions& o, const std::string& v) { o.window.scaling = ScalingOf(v); }},
 };
-
-// Keeps an error message on one line whatever the argument holds.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  return out;
-}
 
 }  // namespace
 
@@ -108,9 +115,14 @@ Options:
   --save-dir DIR    keep the saved files (unlocks, high scores) in DIR
   --fullscreen      fill the screen
   --window          play in a window
-  --scale N         start with a window N times the picture's width (1 to 16)
+  --scale N         start with a window N times the picture's width (1 to 16),
+                    or the largest that fits the screen
   --aspect 4:3      show the picture as the old monitor did (taller pixels)
   --aspect square   show square pixels
+  --scaling fill    fill a large window or the screen with the largest picture
+                    of its shape, sharp-scaled (the default)
+  --scaling whole   enlarge by whole factors only, black around (4:3 needs
+                    1600x1200 for whole 5x6 pixels; below that it is sharp)
   --trace FILE      write a JSON Lines record of every frame of the run to FILE,
                     with the window's clock (wallUs) and frames shown (shown)
   --play FILE       play the key script FILE (zwerk-replay's format) at its
@@ -133,6 +145,14 @@ Where the game looks for its files:
     --save-dir DIR, else $XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day.
   A saved file missing there is made from the fresh copy in the art folder;
   an existing one is never replaced.
+  The settings, $XDG_CONFIG_HOME/zwerk-day/settings.ini (else
+  ~/.config/zwerk-day/settings.ini), are written when the window closes:
+  [window] its place and size (x, y, width, height), fullscreen, aspect and
+  scaling as last chosen, pause_when_away (yes: a ride pauses when the window
+  loses the focus or is minimised); [keys] and [controller] other keyboard
+  keys and controller buttons for the game's keys, by SDL's names, e.g.
+  "Up = W, Keypad 8" or "Space = leftshoulder". A bad line is warned about
+  and left at its default; the command line wins over the file.
 
 Keys:
   arrows     move in menus          Enter   choose
@@ -140,14 +160,18 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen        save the picture as PNG ($XDG_PICTURES_DIR/zwerk-day,
-                     else screenshots/ in the save folder)
+  PrintScreen, F12   save the picture as PNG in zwerk-day/ of the desktop's
+                     pictures folder (user-dirs.dirs; else ~/Pictures); its
+                     name is shown in the window's title for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
 
-Exit status: 0 when the game is left through its menu, 1 when the window
-cannot be opened, 2 for a bad command line, 255 after a fatal error (a
-missing or damaged file, a folder that cannot be written).
+Exit status: 0 when the game is left through its menu or its window is
+closed, 1 when the window cannot be opened or a --trace or --record file
+could not be written whole (said once on stderr; the game plays on), 2 for a
+bad command line, 255 after a fatal error (a missing or damaged file, a
+folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT) ended
+it as closing the window does, every save kept.
 )";
 }
 

@@ -1,9 +1,11 @@
 #include "recording/key_script.h"
 
 #include <charconv>
+#include <fstream>
 #include <utility>
 
 #include "device/key_string.h"
+#include "device/terminal_text.h"
 
 namespace zwerk::recording {
 
@@ -23,6 +25,7 @@ constexpr std::pair<std::string_view, unsigned char> kScanCodeKeys[] = {
 };
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 // A delay this long is no script anyone means.
 constexpr std::int64_t kMaxDelayMs = 1'000'000'000;
 // The script's last press must stay well inside 64-bit nanoseconds (about 100 years).
@@ -84,13 +87,48 @@ std::optional<std::string> KeyStringOf(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// How much of a line a message quotes.
+constexpr std::size_t kQuoted = 40;
+
+std::string Quoted(std::string_view text) { return "\"" + ForTerminal(text, kQuoted) + "\""; }
+
+// The next line without its end into `line`, read no further than the bound:
+// false at the end of the input. A line too long is refused with a piece of it.
+bool NextLine(std::streambuf& in, std::int64_t number, std::string& line) {
+  line.clear();
+  using Traits = std::streambuf::traits_type;
+  for (;;) {
+    const Traits::int_type c = in.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) return !line.empty();
+    if (c == '\n') return true;
+    if (line.size() == kMaxKeyScriptLineBytes)
+      throw KeyScriptError(number, "a line longer than " + std::to_string(kMaxKeyScriptLineBytes) +
+                                       " bytes: " + Quoted(line));
+    line += Traits::to_char_type(c);
+  }
+}
+
+}  // namespace
+
 std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
   std::vector<HeadlessHost::ScriptedKey> script;
   host::Nanos at = 0;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  std::streambuf* source = in.rdbuf();
+  if (!source) return script;
+  for (std::int64_t number = 1;; ++number) {
+    if (number > kMaxKeyScriptLines) {
+      if (!NextLine(*source, number, line)) break;
+      throw KeyScriptError(number, "more than " + std::to_string(kMaxKeyScriptLines) +
+                                       " lines: no recording is this long");
+    }
+    if (!NextLine(*source, number, line)) break;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string_view rest(line);
+    // A byte-order mark, as some editors write at the start of a file.
+    if (number == 1 && rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
     const std::size_t first = rest.find_first_not_of(kBlanks);
     if (first == std::string_view::npos || rest[first] == '#') continue;
     rest.remove_prefix(first);
@@ -99,8 +137,8 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
     const std::string_view delayText = rest.substr(0, delayEnd);
     const std::optional<std::int64_t> delay = ParseDelay(delayText);
     if (!delay)
-      throw KeyScriptError(number, "\"" + std::string(delayText) +
-                                       "\" is not a delay in milliseconds (at most six decimals)");
+      throw KeyScriptError(
+          number, Quoted(delayText) + " is not a delay in milliseconds (at most six decimals)");
 
     rest.remove_prefix(delayEnd);
     const std::size_t keyStart = rest.find_first_not_of(kBlanks);
@@ -109,10 +147,9 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
     const std::size_t keyEnd = std::min(rest.find_first_of(kBlanks), rest.size());
     const std::string_view name = rest.substr(0, keyEnd);
     if (rest.find_first_not_of(kBlanks, keyEnd) != std::string_view::npos)
-      throw KeyScriptError(number,
-                           "one key a line, found more after \"" + std::string(name) + "\"");
+      throw KeyScriptError(number, "one key a line, found more after " + Quoted(name));
     std::optional<std::string> keyString = KeyStringOf(name);
-    if (!keyString) throw KeyScriptError(number, "unknown key \"" + std::string(name) + "\"");
+    if (!keyString) throw KeyScriptError(number, "unknown key " + Quoted(name));
 
     if (*delay > kMaxPressAt - at)
       throw KeyScriptError(number, "the presses add up to more than 100 years");
@@ -120,6 +157,23 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
     script.push_back({at, host::KeyEvent{std::move(*keyString)}});
   }
   return script;
+}
+
+std::vector<HeadlessHost::ScriptedKey> ReadKeyScriptFile(const std::filesystem::path& file) {
+  // A folder opens as a stream that reads nothing: it would pass for an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw KeyScriptFileError(ForTerminal(file.string()) + ": a folder, not a key script");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw KeyScriptFileError("cannot read the key script " + ForTerminal(file.string()));
+  try {
+    in.exceptions(std::ios::badbit);  // a read that fails is an error, not the end
+    return ParseKeyScript(in);
+  } catch (const KeyScriptError& e) {
+    throw KeyScriptFileError(ForTerminal(file.string()) + ": " + e.what());
+  } catch (const std::ios::failure&) {
+    throw KeyScriptFileError("cannot read the key script " + ForTerminal(file.string()));
+  }
 }
 
 std::string KeyNameOf(std::string_view keyString) {

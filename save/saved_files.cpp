@@ -12,9 +12,14 @@ void ReadUnlockFlags(Device& device, GameState& state) {
   state.yoxelUnlocked = values[1];
 }
 
-void WriteUnlockFlags(Device& device, const GameState& state) {
-  const std::int16_t values[] = {state.monkUnlocked, state.yoxelUnlocked};
-  device.WriteIntegers(kUnlockFileName, values);
+void WriteUnlockFlags(Device& device, GameState& state) {
+  const file_io::FileLock lock = device.LockSaveFolder();
+  UnlockFlags flags = {state.monkUnlocked, state.yoxelUnlocked};
+  if (const auto theirs = device.ReadIntegersIfChanged(kUnlockFileName, flags.size()))
+    flags = MergeUnlockFlags(flags, {(*theirs)[0], (*theirs)[1]});
+  state.monkUnlocked = flags[0];
+  state.yoxelUnlocked = flags[1];
+  device.WriteIntegers(kUnlockFileName, flags);
 }
 
 HighScores ReadHighScores(Device& device) {
@@ -25,7 +30,14 @@ HighScores ReadHighScores(Device& device) {
 }
 
 void WriteHighScores(Device& device, const HighScores& scores) {
-  device.WriteIntegers(kHighScoreFileName, scores);
+  const file_io::FileLock lock = device.LockSaveFolder();
+  HighScores merged = scores;
+  if (const auto theirs = device.ReadIntegersIfChanged(kHighScoreFileName, kLevelCount)) {
+    HighScores other{};
+    std::copy_n(theirs->begin(), kLevelCount, other.begin());
+    merged = MergeHighScores(scores, other);
+  }
+  device.WriteIntegers(kHighScoreFileName, merged);
 }
 
 }  // namespace zwerk

@@ -5,24 +5,25 @@
 
 #include "device/device.h"
 #include "game/game_state.h"
+#include "save/saved_merge.h"
 
 namespace zwerk {
 
 inline constexpr const char* kUnlockFileName = "state._dt";
 inline constexpr const char* kHighScoreFileName = "hs._dt";
-inline constexpr int kLevelCount = 5;
 // The device keeps these in the save folder.
 static_assert(Device::kSavedFiles[0] == kUnlockFileName &&
               Device::kSavedFiles[1] == kHighScoreFileName);
-
-using HighScores = std::array<std::int16_t, kLevelCount>;
 
 // monkUnlocked first, then yoxelUnlocked. The game writes only 0 and 1; any other
 // value in a hand-edited file counts as set when it is not zero, so the flags
 // always hold 0 or 1 and the select screen always finds its navigation rule.
 void ReadUnlockFlags(Device& device, GameState& state);
-void WriteUnlockFlags(Device& device, const GameState& state);
 HighScores ReadHighScores(Device& device);
+// A write takes the save folder's lock and, when another game changed the
+// file since this one read it, merges (save/saved_merge.h) before writing;
+// the state then holds the flags written.
+void WriteUnlockFlags(Device& device, GameState& state);
 void WriteHighScores(Device& device, const HighScores& scores);
 
 }  // namespace zwerk

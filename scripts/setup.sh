@@ -18,7 +18,7 @@ for arg in "$@"; do
 done
 
 # One group a line. The game and its build:
-packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
+packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libinih-dev)
 # The test suite, the benchmarks and the window tests:
 packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-xlib x11-utils)
 # The install checks and the .deb (CPack's Debian generator needs file):
@@ -30,6 +30,7 @@ packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 if [ "$tests" = 1 ]; then
   packages+=(clang libclang-rt-dev llvm)
   packages+=(emscripten chromium)
+  packages+=(openbox)
   packages+=(lintian)
   # Node.js and npm drive the browser. Where they came with the machine and not
   # from Debian, Debian's npm would conflict with them: ask for the commands.

@@ -5,7 +5,6 @@
   'use strict';
   var canvas = document.getElementById('canvas');
   var statusLine = document.getElementById('status');
-  var saveError = document.getElementById('save-error');
   var params = new URLSearchParams(location.search);
   var args = [];
 
@@ -32,18 +31,6 @@
       statusLine.hidden = true;
       document.body.dataset.state = 'running';
     },
-    onSaved: function() {
-      document.body.dataset.saves = String(Number(document.body.dataset.saves || 0) + 1);
-    },
-    // While the saved files are on their way to IndexedDB.
-    onWriting: function(writing) {
-      document.body.dataset.writing = writing ? 'yes' : 'no';
-    },
-    onSaveError: function(why) {
-      saveError.textContent = 'Your unlocks and high scores could not be kept in this browser: ' + why;
-      saveError.hidden = false;
-      document.body.dataset.saveError = why;
-    },
     onEnded: function(status) {
       var text = 'The game has ended.';
       if (status === 255) text = 'The game has ended after an error.';
@@ -62,15 +49,5 @@
 
   document.getElementById('again').addEventListener('click', function() {
     location.reload();
-  });
-  document.getElementById('fullscreen').addEventListener('click', function(e) {
-    e.currentTarget.blur();
-    var screen = document.getElementById('screen');
-    if (screen.requestFullscreen) screen.requestFullscreen();
-  });
-  document.getElementById('shape').addEventListener('click', function(e) {
-    e.currentTarget.blur();
-    var square = canvas.classList.toggle('square');
-    e.currentTarget.textContent = square ? '4:3 pixels' : 'Square pixels';
   });
 })();

@@ -1,4 +1,4 @@
-// Measures the web build (build-web/, scripts/build-web.sh) in headless
+// Measures the web build (build-web/, scripts/build-web.sh; the site in its site/) in headless
 // Chromium: what the page transfers (plain, gzip and brotli, as a static
 // server would send it), how long a load takes to the first picture, the CPU
 // of the browser's processes while the main menu waits, and one run frame's
@@ -17,8 +17,7 @@ const web = path.resolve(process.argv[2] || path.join(repo, 'build-web'));
 const build = path.resolve(process.argv[3] || path.join(repo, 'build'));
 
 // What a load of the page fetches.
-const files = ['index.html', 'page.js', 'page.css', 'zwerk-day.js', 'zwerk-day.wasm', 'data/files.txt',
-  ...fs.readFileSync(path.join(web, 'data/files.txt'), 'utf8').split('\n').filter((n) => n).map((n) => `data/${n}`)];
+const files = ['index.html', 'zwerk-day.js', 'zwerk-day.wasm', 'data.tar'].map((f) => `site/${f}`);
 const sizes = { plain: 0, gzip: 0, brotli: 0 };
 for (const f of files) {
   const bytes = fs.readFileSync(path.join(web, f));
@@ -34,7 +33,8 @@ const port = await new Promise((resolve) => server.stdout.on('data', (c) => {
   const m = /port (\d+)/.exec(String(c));
   if (m) resolve(m[1]);
 }));
-const url = `http://127.0.0.1:${port}/`;
+const root = `http://127.0.0.1:${port}/`;
+const url = `${root}site/`;
 const browser = await chromium.launch({
   executablePath: process.env.ZWERK_CHROMIUM || '/usr/bin/chromium',
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-gpu'],
@@ -54,8 +54,8 @@ try {
   console.log(`load to the first picture: median ${times[2].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')})`);
 
   // CPU while the main menu waits: every process of this browser, by type.
-  fs.mkdirSync(path.join(web, 'keys'), { recursive: true });
-  fs.copyFileSync(path.join(repo, 'docs/scripts/main-menu.keys'), path.join(web, 'keys/main-menu.keys'));
+  fs.mkdirSync(path.join(web, 'site/keys'), { recursive: true });
+  fs.copyFileSync(path.join(repo, 'docs/scripts/main-menu.keys'), path.join(web, 'site/keys/main-menu.keys'));
   const page = await browser.newPage();
   await page.goto(`${url}?play=keys/main-menu.keys`);
   await page.waitForTimeout(5000);
@@ -81,12 +81,12 @@ try {
   const wall = (Date.now() - start) / 1000;
   const share = Object.keys(after).map((type) => `${type} ${((after[type] - (before[type] || 0)) / hz / wall * 100).toFixed(1)} %`);
   console.log(`CPU while the main menu waits (${seconds} s, of one core): ${share.join(', ')}`);
-  fs.rmSync(path.join(web, 'keys'), { recursive: true });
+  fs.rmSync(path.join(web, 'site/keys'), { recursive: true });
   await page.close();
 
   const bench = await browser.newPage();
   const line = new Promise((resolve) => bench.on('console', (m) => m.text().startsWith('run frame') && resolve(m.text())));
-  await bench.goto(`${url}bench/`);
+  await bench.goto(`${root}bench/`);
   console.log(`in the browser: ${await line}`);
   console.log(`native:         ${execFileSync(path.join(build, 'zwerk-frame-timing'), { encoding: 'utf8' }).trim()}`);
 } finally {

@@ -21,16 +21,25 @@ void HeadlessHost::At(Nanos at, FrameObserver observer) {
 }
 
 void HeadlessHost::WaitForInput(Nanos deadline) {
+  if (closeAt_ <= now_ && close_.KeyDue()) return;
   if (!script_.empty() && script_.front().at <= now_) return;
-  const Nanos next = script_.empty() ? deadline : std::min(deadline, script_.front().at);
+  Nanos next = script_.empty() ? deadline : std::min(deadline, script_.front().at);
+  if (close_.KeyDue()) next = std::min(next, closeAt_);
   Advance(next);
 }
 
+void HeadlessHost::KeyboardPolled() {
+  close_.AtPoll();
+  Advance(host::game_time::AfterPoll(now_, pollCost_));
+}
+
 void HeadlessHost::TakeKeys(std::vector<host::KeyEvent>& out) {
+  if (closeAt_ <= now_) close_.Ask();
   while (!script_.empty() && script_.front().at <= now_) {
     out.push_back(std::move(script_.front().event));
     script_.pop_front();
   }
+  close_.HandKey(out);
 }
 
 void HeadlessHost::FireObserversBefore(Nanos limit, bool inclusive) {

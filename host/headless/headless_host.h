@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/frame.h"
+#include "host/close_request.h"
 #include "host/game_time.h"
 #include "host/host.h"
 
@@ -37,6 +38,9 @@ class HeadlessHost : public host::Host {
   void At(Nanos at, FrameObserver observer);
   // Past this time the program is stopped with kStoppedStatus.
   void StopAt(Nanos until) { until_ = until; }
+  // At `at` the player asks the program to end, as closing the window does
+  // (host/close_request.h).
+  void CloseAt(Nanos at) { closeAt_ = at; }
   // What a keyboard poll costs here. Tests vary it to play a faster or
   // slower machine than the window's; the window always uses kPollCost.
   void SetPollCost(Nanos cost) { pollCost_ = cost; }
@@ -46,7 +50,8 @@ class HeadlessHost : public host::Host {
   void WaitForInput(Nanos deadline) override;
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override { shown_ = &frame; }
-  void KeyboardPolled() override { Advance(host::game_time::AfterPoll(now_, pollCost_)); }
+  void KeyboardPolled() override;
+  bool Closing() const override { return close_.handed(); }
 
   std::size_t pendingKeys() const { return script_.size(); }
 
@@ -57,6 +62,8 @@ class HeadlessHost : public host::Host {
   Nanos now_ = 0;
   Nanos until_ = std::numeric_limits<Nanos>::max();
   Nanos pollCost_ = kPollCost;
+  Nanos closeAt_ = std::numeric_limits<Nanos>::max();
+  host::CloseRequest close_;
   std::deque<ScriptedKey> script_;
   std::vector<std::pair<Nanos, FrameObserver>> observers_;  // sorted by time
   const Frame* shown_ = nullptr;

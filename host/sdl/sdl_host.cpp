@@ -15,15 +15,20 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
+#include "host/close_request.h"
 #include "host/game_time.h"
+#include "host/key_moments.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
+#include "host/sdl/key_remap.h"
 #include "host/sdl/sdl_screen.h"
+#include "host/sdl/video_start.h"
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
+#include "host/sdl/window_loss.h"
 
 namespace zwerk {
 namespace {
@@ -36,19 +41,23 @@ constexpr host::Nanos kFreshEvents = kMilli;
 // ...and Present only when nothing else has for this long, which still keeps
 // the window answering.
 constexpr host::Nanos kPumpInterval = 30 * kMilli;
-// What closing the window gives the game: F10, which no screen acts on, so
-// it only ends the wait the game is in.
-const std::string kCloseKey = keys::Extended(68);
 // A machine that falls this far behind the game (a stalled system, a window
 // being dragged) lets the game's time go on from where it is rather than
 // racing to catch up.
 constexpr host::Nanos kMaxLag = 100 * kMilli;
+// How long a screenshot's name stays in the window's title.
+constexpr host::Nanos kTitleNotice = 4'000 * kMilli;
+const char* const kTitle = "Zwerk Day";
 
 // SDL's video system, started first and stopped last.
 struct VideoSystem {
   VideoSystem() {
+    sdl::PrepareVideo(ZWERK_APP_ID);
+    sdl::WatchForWindowLoss();  // before SDL opens the display
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+      throw std::runtime_error(SDL_getenv("SDL_VIDEODRIVER")
+                                   ? std::string("cannot start SDL video: ") + SDL_GetError()
+                                   : "no display to open the window on");
     // Without controller support the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back to drawing nowhere; a game nobody can
@@ -70,8 +79,11 @@ struct VideoSystem {
 struct SdlHost::Impl {
   explicit Impl(const WindowSettings& asked)
       : settings(asked),
-        screen("Zwerk Day", asked.aspect, asked.scale, asked.fullscreen),
+        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved),
         display(screen.window()) {
+    std::vector<std::string> warnings;
+    remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
+    for (const std::string& w : warnings) std::cerr << "zwerk-day: settings: " << w << '\n';
     SDL_StartTextInput();
     if (!asked.icon.empty()) screen.SetIcon(asked.icon);
     epoch = sdl::WallNow();
@@ -90,16 +102,29 @@ struct SdlHost::Impl {
   void Handle(const SDL_Event& event) {
     // Only the text sent with a keypad key's own key-down replaces it.
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
+    // The text a key the player gave another meaning types is not the game's.
+    const bool remappedKey = std::exchange(textRemapped, false);
+    if ((event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) &&
+        remap.Button(event.cbutton.button)) {
+      if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        keys.push_back(host::KeyEvent{*remap.Button(event.cbutton.button)});
+      return;
+    }
     if (pads.Handle(event, sdl::WallNow(), keys)) return;
     switch (event.type) {
       case SDL_QUIT:
-        closing = true;
+        close.Ask();
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
         if (const std::optional<sdl::WindowCommand> command =
                 sdl::WindowCommandOf(key.scancode, key.mod)) {
           if (event.key.repeat == 0) Do(*command);
+          break;
+        }
+        if (std::optional<std::string> given = remap.Key(key.sym)) {
+          keys.push_back(host::KeyEvent{std::move(*given)});
+          textRemapped = true;
           break;
         }
         if (std::optional<sdl::KeyDown> down =
@@ -110,6 +135,7 @@ struct SdlHost::Impl {
         break;
       }
       case SDL_TEXTINPUT:
+        if (remappedKey) break;
         if (keypadKey) keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(*keypadKey));
         for (std::string& s : sdl::TextKeyStrings(event.text.text))
           keys.push_back(host::KeyEvent{std::move(s)});
@@ -118,12 +144,38 @@ struct SdlHost::Impl {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           screen.Invalidate();
-        // The game runs on without the focus, but nothing held repeats.
+        // Without the focus nothing held repeats.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
+        Watch(event.window.event);
+        screen.FitFrame();
         break;
       default:
         break;
     }
+  }
+
+  // Whether the player is looking: the window focused and not minimised.
+  void Watch(Uint8 windowEvent) {
+    switch (windowEvent) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused = true;
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised = false;
+        break;
+      default:
+        break;
+    }
+    if (focused && !minimised) pausedWhileAway = false;
   }
 
   void Do(sdl::WindowCommand command) {
@@ -139,12 +191,19 @@ struct SdlHost::Impl {
 
   // A screenshot that fails is the player's business, not the game's: it is
   // told on stderr and the game goes on.
-  void SaveScreenshot() const {
+  void SaveScreenshot() {
     if (!latest) return;
     try {
-      for (const auto& file :
-           host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr)))
-        std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
+      const std::vector<std::filesystem::path> files =
+          host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr));
+      for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
+      // Told where the player looks, outside the game's picture.
+      if (!files.empty()) {
+        const std::string notice =
+            std::string(kTitle) + " - saved " + files.front().filename().string();
+        SDL_SetWindowTitle(screen.window(), notice.c_str());
+        titleUntil = Wall() + kTitleNotice;
+      }
     } catch (const std::exception& e) {
       std::cerr << "zwerk-day: no screenshot: " << e.what() << '\n';
     }
@@ -158,10 +217,15 @@ struct SdlHost::Impl {
   // Asks the display server for new events and handles them.
   void Pump() {
     lastPump = Wall();
+    if (titleUntil && lastPump >= *titleUntil) {
+      SDL_SetWindowTitle(screen.window(), kTitle);
+      titleUntil.reset();
+    }
     drewSincePump = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    if (sdl::WindowLost()) close.Ask();  // as the close button does
   }
 
   // Handles the events SDL already holds, without asking the display server.
@@ -191,7 +255,7 @@ struct SdlHost::Impl {
   // from `playback` instead.
   bool PlayerKeyWaiting() {
     playback.DropPlayerKeys(keys);
-    return !keys.empty() || (closing && !closeKeyTaken);
+    return !keys.empty() || close.KeyDue();
   }
 
   // Sleeps on the display server's connection until a key or the deadline;
@@ -251,17 +315,26 @@ struct SdlHost::Impl {
   std::int64_t shown = 0;
   // The window was asked to close: its key is on its way to the game, and
   // the next poll after the game took it ends the program.
-  bool closing = false;
-  bool closeKeyTaken = false;
-  // The game's time of the last look for keys, and of the wait a key ended
-  // since, which is the moment the keys that came are taken at.
-  host::Nanos lastKeyLook = -1;
-  std::optional<host::Nanos> wakeStamp;
+  host::CloseRequest close;
+  // When the keys that came are taken, so that a recording replays exactly.
+  host::KeyMoments moments;
   std::function<void(const host::TimedKey&)> record;
+  sdl::KeyRemap remap;
+  bool textRemapped = false;  // the last key-down was remapped: its text is dropped
+  bool focused = true, minimised = false;
+  bool pausedWhileAway = false;           // Space was pressed for this time away
+  std::optional<host::Nanos> titleUntil;  // when the title's notice ends, on the wall clock
 };
 
 SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+  // A window that fails to tell its place keeps the last one kept.
+  if (impl_->settings.keepPlace) try {
+      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen());
+    } catch (const std::exception& e) {
+      std::cerr << "zwerk-day: the window's place was not kept: " << e.what() << '\n';
+    }
+}
 
 host::Nanos SdlHost::Now() { return impl_->game; }
 
@@ -290,11 +363,9 @@ void SdlHost::WaitForInput(host::Nanos deadline) {
     m.game = host::game_time::AfterWait(m.game, until);
     return;
   }
-  // Woken by a key: after the last look for keys, so that a replay's wait
-  // for a key scripted at this moment wakes here too, and no earlier look
-  // of the replay could have taken it.
-  m.game = host::game_time::AfterWake(m.game, until, std::max(m.Wall(), m.lastKeyLook + 1));
-  if (!m.wakeStamp) m.wakeStamp = m.game;
+  // Woken by a key: where a replay's wait for a key scripted at this moment
+  // wakes too.
+  m.game = m.moments.Woken(m.game, until, m.Wall());
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
@@ -304,23 +375,12 @@ void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   else
     m.Drain();
   m.playback.DropPlayerKeys(m.keys);
-  // Each key is taken at a moment of the game's time after the look before,
-  // which is where a script puts it: one that came after a look at this same
-  // moment waits for the next.
-  const std::optional<host::Nanos> at = m.wakeStamp              ? m.wakeStamp
-                                        : m.game > m.lastKeyLook ? std::optional(m.game)
-                                                                 : std::nullopt;
-  if (at) {
+  if (const std::optional<host::Nanos> at = m.moments.Look(m.game)) {
     for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
     m.keys.clear();
     m.replaceableKey.reset();
   }
-  m.wakeStamp.reset();
-  m.lastKeyLook = m.game;
-  if (m.closing && !m.closeKeyTaken) {
-    out.push_back(host::KeyEvent{kCloseKey});
-    m.closeKeyTaken = true;
-  }
+  m.close.HandKey(out);
   std::vector<host::KeyEvent> played;
   m.playback.TakeDue(m.game, played);
   for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.game, std::move(key)}, out);
@@ -343,9 +403,20 @@ void SdlHost::Present(const Frame& frame) {
 }
 
 void SdlHost::KeyboardPolled() {
-  if (impl_->closeKeyTaken) throw host::ProgramExit{0};
+  impl_->close.AtPoll();
   impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
 }
+
+void SdlHost::RideFrameDrawn() {
+  Impl& m = *impl_;
+  if (!m.settings.pauseWhenAway || (m.focused && !m.minimised) || m.pausedWhileAway) return;
+  // As if the player had pressed Space during this frame's waits: the next
+  // frame's poll takes it, and a recording holds it.
+  m.keys.push_back(host::KeyEvent{keys::kSpace});
+  m.pausedWhileAway = true;
+}
+
+bool SdlHost::Closing() const { return impl_->close.handed(); }
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 

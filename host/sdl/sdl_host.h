@@ -19,10 +19,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/host.h"
 #include "host/scaling.h"
+#include "settings/settings.h"
 
 namespace zwerk {
 
@@ -31,6 +33,15 @@ struct WindowSettings {
   host::Aspect aspect = host::Aspect::kFourThree;
   bool fullscreen = false;
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
+  host::Fill fill = host::Fill::kLargest;
+  std::optional<host::Rect> saved;  // where the window was at the last start's end
+  // In a ride, the window losing the focus or minimised presses Space, the
+  // game's pause, once each time the player looks away.
+  bool pauseWhenAway = true;
+  std::vector<settings::Binding> keys, buttons;  // the player's other keys and buttons
+  // Told where the window is (as a window) and whether it is fullscreen
+  // when it closes.
+  std::function<void(const host::Rect&, bool)> keepPlace;
   std::filesystem::path screenshots;  // where PrintScreen saves the frame
   std::filesystem::path icon;         // 64x64 RGBA bytes; none shown if missing
 };
@@ -49,6 +60,8 @@ class SdlHost : public host::Host {
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
+  void RideFrameDrawn() override;
+  bool Closing() const override;
 
   // Plays `keys` (in time order) into the game at their moments of the game's
   // time; the player's keys are ignored until they are over, but Esc twice.

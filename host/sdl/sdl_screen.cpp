@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,52 +15,100 @@
 namespace zwerk::sdl {
 namespace {
 
-// Never smaller than three times the frame: a smaller window is hard to read.
-constexpr int kMinWhole = 3;
-
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
 SDL_Rect ToSdl(const host::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
-// Shrinks the window when its frame (title bar, borders) pushes it past the
-// usable area; the window manager only tells once the window exists.
-void FitDecorations(SDL_Window* window, const SDL_Rect& usable, host::Aspect aspect, int width) {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
-  const host::Rect fitting =
-      host::LargestWindow(usable.w - left - right, usable.h - top - bottom, aspect, kMinWhole);
-  if (fitting.w >= width) return;
-  SDL_SetWindowSize(window, fitting.w, fitting.h);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+// The display a saved window was on, else the first.
+int DisplayOf(const std::optional<host::Rect>& saved) {
+  if (!saved) return 0;
+  const SDL_Point centre{saved->x + saved->w / 2, saved->y + saved->h / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
+  }
+  return 0;
+}
+
+host::Rect UsableArea(int display) {
+  SDL_Rect usable{0, 0, Frame::kWidth * 3, Frame::kHeight * 3};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  return {usable.x, usable.y, usable.w, usable.h};
+}
+
+void SayCut(int scale) {
+  std::cerr << "zwerk-day: --scale " << scale
+            << " is larger than the screen; the window is the largest that fits\n";
 }
 
 }  // namespace
 
-SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen)
-    : aspect_(aspect) {
+SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
+                     host::Fill fill, std::optional<host::Rect> saved)
+    : aspect_(aspect), fill_(fill), scale_(scale) {
   // The window's own surface, written by us: SDL would otherwise back it with
   // a GL texture, which costs far more per frame than the few pixels we send.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-  SDL_Rect usable{0, 0, Frame::kWidth * kMinWhole, Frame::kHeight * kMinWhole};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  host::Rect size = host::LargestWindow(usable.w, usable.h, aspect_, kMinWhole);
-  if (scale > 0) size = host::WindowOfScale(scale, aspect_);
+  // The window manager's frame is not known before the window exists: the
+  // window is planned without it, and fitted once it is known (FitFrame).
+  const host::WindowPlan plan =
+      host::PlanWindow(UsableArea(DisplayOf(saved)), {}, aspect_, scale, saved, fill_);
+  if (plan.cut) SayCut(scale);
+  saidCut_ = plan.cut;
+  asked_ = windowed_ = plan.window;
 
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                             flags);
+  window_ =
+      SDL_CreateWindow(title, plan.window.x, plan.window.y, plan.window.w, plan.window.h, flags);
   if (!window_) Fail("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, Frame::kWidth, Frame::kHeight);
-  if (scale == 0 && !fullscreen) FitDecorations(window_, usable, aspect_, size.w);
+  const host::Rect smallest = host::SmallestWindow(aspect_);
+  SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
+  // The frame may have come with the window's first events already.
+  SDL_PumpEvents();
+  FitFrame();
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
   if (!SDL_GetWindowSurface(window_)) {
     SDL_DestroyWindow(window_);
     Fail("cannot draw in the window");
   }
+}
+
+void SdlScreen::FitFrame() {
+  if (fitted_ || fullscreen()) return;
+  host::Borders b;
+  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0 ||
+      b == host::Borders{})
+    return;  // not framed yet, or never (no window manager)
+  fitted_ = true;
+  const host::Rect now = windowed();
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  // From the size asked for, not the one the window has now: a window
+  // manager may have squeezed it into the screen meanwhile, shape or not.
+  const host::Rect fit =
+      host::PlanWindow(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_, fill_).window;
+  if (fit == now) return;
+  if (fit.w != now.w || fit.h != now.h) {
+    SDL_SetWindowSize(window_, fit.w, fit.h);
+    if (scale_ > 0 && fit.w < asked_.w && !saidCut_) SayCut(scale_);
+  }
+  SDL_SetWindowPosition(window_, fit.x, fit.y);
+  windowed_ = fit;
+}
+
+host::Rect SdlScreen::windowed() const {
+  if (fullscreen()) return windowed_;
+  host::Rect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return r;
+}
+
+bool SdlScreen::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 SdlScreen::~SdlScreen() {
@@ -80,7 +129,8 @@ void SdlScreen::SetIcon(const std::filesystem::path& file) {
 }
 
 void SdlScreen::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool fullscreen = this->fullscreen();
+  if (!fullscreen) windowed_ = windowed();
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The pointer has nothing to point at over the game.
   SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
@@ -102,7 +152,7 @@ bool SdlScreen::Show(const Frame& frame) {
   }
   SDL_Surface* target = direct ? surface : staging_;
 
-  const host::Placement place = host::PlacePicture(surface->w, surface->h, aspect_);
+  const host::Placement place = host::PlacePicture(surface->w, surface->h, aspect_, fill_);
   if (place.dest.x < 0 || place.dest.y < 0) return false;  // a window too small to show it
   if (!(place == placed_)) {                               // a new size or shape: everything moves
     placed_ = place;

@@ -20,8 +20,10 @@ namespace zwerk::sdl {
 class SdlScreen {
  public:
   // Opens the window, `scale` times the frame's width (0: the largest that
-  // fits the desktop); throws std::runtime_error with SDL's reason if it cannot.
-  SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen);
+  // fits the desktop), or at `saved` where it fits; throws
+  // std::runtime_error with SDL's reason if it cannot.
+  SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
+            host::Fill fill = host::Fill::kLargest, std::optional<host::Rect> saved = {});
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
@@ -35,11 +37,25 @@ class SdlScreen {
   void SetIcon(const std::filesystem::path& file);
   // Desktop fullscreen (no change of video mode) or back to the window.
   void ToggleFullscreen();
+  // At each window event until it is done: once the window manager has
+  // framed the window and told its frame's size, the window is resized and
+  // moved once so that the frame fits the usable area.
+  void FitFrame();
+  // Where the window is as a window (while fullscreen: where it was), and
+  // whether it is fullscreen, to open it there again.
+  host::Rect windowed() const;
+  bool fullscreen() const;
   SDL_Window* window() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;
   host::Aspect aspect_;
+  host::Fill fill_;
+  int scale_;
+  host::Rect asked_;  // where the window was asked for, before the frame was known
+  bool fitted_ = false;
+  bool saidCut_ = false;  // --scale was cut to fit, and the player told
+  host::Rect windowed_;   // the window's place before it went fullscreen
   // What the window shows now, to find what changed.
   Frame shown_;
   bool whole_ = true;

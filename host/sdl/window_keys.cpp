@@ -14,6 +14,8 @@ constexpr WindowKey kWindowKeys[] = {
     {SDL_SCANCODE_KP_ENTER, KMOD_ALT, WindowCommand::kToggleFullscreen},
     {SDL_SCANCODE_F11, 0, WindowCommand::kToggleFullscreen},
     {SDL_SCANCODE_PRINTSCREEN, 0, WindowCommand::kScreenshot},
+    // Desktops often take PrintScreen for themselves.
+    {SDL_SCANCODE_F12, 0, WindowCommand::kScreenshot},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The page's side of the browser host (host/web/web_host.cpp): the wall
-// clock's sleeps, the key events, the canvas and the saved files' writes.
-// The page itself (web/page.js) hands over its canvas and shows what the
-// Module.onSaveError, onSaved, onWriting and onEnded calls report.
+// clock's sleeps, the key events and the canvas; the saved files are kept by
+// host/web/saves.js. The page itself (web/page.js) hands over its canvas and
+// shows what the Module.onSaveError, onSaved, onWriting, onEnded, onKeyTaken
+// and onKeyWait calls report; its game controllers and on-screen buttons come
+// in through Module.zwerkPadButton, zwerkPadAxis and zwerkPadGone.
 
 mergeInto(LibraryManager.library, {
   $Zwerk__deps: ['$callUserCallback'],
@@ -12,62 +14,64 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     shown: false,
-    writing: false,
-    writeAgain: false,
+    // The page's clock stands still while the page is hidden.
+    hiddenMs: 0,
+    hiddenAt: null,
+    hides: 0,
+    // The checks of the timers under way, run again when the page is shown.
+    pending: [],
+
+    now: function() {
+      var now = performance.now();
+      return now - Zwerk.hiddenMs - (Zwerk.hiddenAt === null ? 0 : now - Zwerk.hiddenAt);
+    },
+
+    visibilityChanged: function() {
+      var hidden = document.visibilityState === 'hidden';
+      if (hidden && Zwerk.hiddenAt === null) {
+        Zwerk.hiddenAt = performance.now();
+        ++Zwerk.hides;
+        // A wait for a key keeps what the game wrote before the page may close.
+        if (Zwerk.waker) Zwerk.waker();
+      } else if (!hidden && Zwerk.hiddenAt !== null) {
+        Zwerk.hiddenMs += performance.now() - Zwerk.hiddenAt;
+        Zwerk.hiddenAt = null;
+        // A hidden page's timers are slowed to a second or more.
+        Zwerk.pending.slice().forEach(function(check) { check(); });
+      }
+    },
 
     push: function(event) {
       Zwerk.events.push(event);
       if (Zwerk.waker) Zwerk.waker();
     },
 
-    // Calls `done` once performance.now() has reached `wallMs`; timers may
+    // Calls `done` once the page's clock has reached `wallMs`; timers may
     // fire a little early, so each one checks. Returns a way to cancel.
     at: function(wallMs, done) {
       var timer = null;
-      var check = function() {
-        var left = wallMs - performance.now();
-        if (left <= 0) {
-          timer = null;
-          callUserCallback(done);
-        } else {
-          timer = setTimeout(check, Math.ceil(left));
-        }
-      };
-      check();
-      return function() {
+      var stop = function() {
         if (timer !== null) clearTimeout(timer);
         timer = null;
+        var i = Zwerk.pending.indexOf(check);
+        if (i >= 0) Zwerk.pending.splice(i, 1);
       };
-    },
-
-    // Writes the kept folder to IndexedDB; a write asked for while one is
-    // under way follows it.
-    writeSaves: function() {
-      if (Zwerk.writing) {
-        Zwerk.writeAgain = true;
-        return;
-      }
-      Zwerk.writing = true;
-      if (Module['onWriting']) Module['onWriting'](true);
-      FS.syncfs(false, function(error) {
-        Zwerk.writing = false;
-        if (error) {
-          Zwerk.saveFailed('IndexedDB: ' + (error.message || error));
-        } else if (Module['onSaved']) {
-          Module['onSaved']();
+      var check = function() {
+        if (timer !== null) clearTimeout(timer);
+        var left = wallMs - Zwerk.now();
+        if (left <= 0) {
+          stop();
+          callUserCallback(done);
+        } else if (Zwerk.hiddenAt === null) {
+          timer = setTimeout(check, Math.ceil(left));
+        } else {
+          // The clock stands still until the page is shown, which checks again.
+          timer = null;
         }
-        if (Zwerk.writeAgain) {
-          Zwerk.writeAgain = false;
-          Zwerk.writeSaves();
-        } else if (Module['onWriting']) {
-          Module['onWriting'](false);
-        }
-      });
-    },
-
-    saveFailed: function(why) {
-      console.error('Zwerk Day: the saved files could not be kept: ' + why);
-      if (Module['onSaveError']) Module['onSaveError'](why);
+      };
+      Zwerk.pending.push(check);
+      check();
+      return stop;
     },
   },
 
@@ -82,7 +86,7 @@ mergeInto(LibraryManager.library, {
       return !(e.ctrlKey || e.altKey || e.metaKey || /^F[0-9]+$/.test(e.code));
     };
     var flags = function(e) {
-      return (e.repeat ? 4 : 0) | (e.ctrlKey ? 8 : 0) | (e.altKey ? 16 : 0) | (e.metaKey ? 32 : 0);
+      return (e.repeat ? 8 : 0) | (e.ctrlKey ? 16 : 0) | (e.altKey ? 32 : 0) | (e.metaKey ? 64 : 0);
     };
     window.addEventListener('keydown', function(e) {
       if (forGameOnly(e)) e.preventDefault();
@@ -95,6 +99,37 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('blur', function() {
       Zwerk.push({kind: 2, code: '', key: ''});
     });
+    document.addEventListener('visibilitychange', Zwerk.visibilityChanged);
+    Zwerk.visibilityChanged();
+    // Pads by number, their buttons and axes by the standard mapping's.
+    Module['zwerkPadButton'] = function(pad, button, down) {
+      Zwerk.push({kind: 3, code: '', key: '', numbers: [pad, button, down ? 1 : 0]});
+    };
+    Module['zwerkPadAxis'] = function(pad, axis, value) {
+      Zwerk.push({kind: 4, code: '', key: '', numbers: [pad, axis, value]});
+    };
+    Module['zwerkNow'] = Zwerk.now;
+    Module['zwerkPadGone'] = function(pad) {
+      Zwerk.push({kind: 5, code: '', key: '', numbers: [pad, 0, 0]});
+    };
+  },
+
+  zwerk_now__deps: ['$Zwerk'],
+  zwerk_now: function() {
+    return Zwerk.now();
+  },
+
+  zwerk_times_hidden__deps: ['$Zwerk'],
+  zwerk_times_hidden: function() {
+    return Zwerk.hides;
+  },
+
+  zwerk_took_key: function(line, atMs) {
+    if (Module['onKeyTaken']) Module['onKeyTaken'](UTF8ToString(line), atMs);
+  },
+
+  zwerk_key_wait: function(waiting) {
+    if (Module['onKeyWait']) Module['onKeyWait'](waiting !== 0);
   },
 
   zwerk_sleep_until__deps: ['$Zwerk'],
@@ -122,11 +157,13 @@ mergeInto(LibraryManager.library, {
   },
 
   zwerk_next_event__deps: ['$Zwerk'],
-  zwerk_next_event: function(code, codeSize, key, keySize) {
+  zwerk_next_event: function(code, codeSize, key, keySize, numbers) {
     var event = Zwerk.events.shift();
     if (!event) return -1;
     stringToUTF8(event.code, code, codeSize);
     stringToUTF8(event.key, key, keySize);
+    var n = event.numbers || [0, 0, 0];
+    for (var i = 0; i < 3; ++i) HEAPF64[(numbers >> 3) + i] = n[i];
     return event.kind;
   },
 
@@ -141,17 +178,17 @@ mergeInto(LibraryManager.library, {
     Zwerk.context.putImageData(image, 0, 0, x, y, w, h);
   },
 
-  zwerk_write_saves__deps: ['$Zwerk'],
+  // The saved files' keeping is host/web/saves.js (a --pre-js).
   zwerk_write_saves: function() {
-    Zwerk.writeSaves();
+    ZwerkSaves.save();
   },
 
-  zwerk_save_failed__deps: ['$Zwerk'],
   zwerk_save_failed: function(why) {
-    Zwerk.saveFailed(UTF8ToString(why));
+    ZwerkSaves.failed(UTF8ToString(why));
   },
 
-  zwerk_ended: function(status) {
-    if (Module['onEnded']) Module['onEnded'](status);
+  // The game's time it ended at comes second.
+  zwerk_ended: function(status, gameMs) {
+    if (Module['onEnded']) Module['onEnded'](status, gameMs);
   },
 });

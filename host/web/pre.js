@@ -1,45 +1,61 @@
-// Before the game starts: the data files served beside the page go into
-// /game, and the saved files kept in IndexedDB come back into /saved
-// (host/web/web_host.h names both folders). A data file the server lacks is
-// left out, so the game meets it as a missing file and says so.
+// Before the game starts: the data pack served beside the page (data.tar,
+// every data file in one request) is unpacked into /game, and the saved files
+// the browser keeps come back into /saved (host/web/web_host.h names both
+// folders; host/web/saves.js keeps them). A data file the pack lacks is left
+// out, so the game meets it as a missing file and says so. A pack that does not
+// arrive at all is said on the page, which offers to try again.
+
+// Started at once, beside the program's own download, rather than once the
+// program has arrived: on a slow line that is a whole round trip sooner.
+var zwerkData = fetch('data.tar', {credentials: 'same-origin'}).then(function(response) {
+  if (!response.ok) throw new Error('HTTP ' + response.status + ' ' + response.statusText);
+  return response.arrayBuffer();
+});
+// Not handled until preRun: marked as seen so that the browser does not
+// report it as unhandled before then.
+zwerkData.catch(function() {});
+var zwerkKept = ZwerkSaves.load();
+
+// The files of a ustar archive: 512-byte headers (name at 0, size in octal at
+// 124, type at 156, name prefix at 345), each file's bytes padded to 512.
+function zwerkUnpack(buffer) {
+  var bytes = new Uint8Array(buffer);
+  var files = [];
+  var text = function(at, length) {
+    var end = at;
+    while (end < at + length && bytes[end] !== 0) ++end;
+    return String.fromCharCode.apply(null, bytes.subarray(at, end));
+  };
+  for (var at = 0; at + 512 <= bytes.length;) {
+    var name = text(at, 100);
+    if (!name) break;  // the two empty blocks that end the archive
+    if (text(at + 257, 5) === 'ustar' && text(at + 345, 155)) name = text(at + 345, 155) + '/' + name;
+    var size = parseInt(text(at + 124, 12).trim() || '0', 8);
+    var type = text(at + 156, 1);
+    if (!(size >= 0) || at + 512 + size > bytes.length) throw new Error('the pack is cut short');
+    if (type === '' || type === '0') {
+      files.push({name: name.replace(/^\.\//, ''), bytes: bytes.slice(at + 512, at + 512 + size)});
+    }
+    at += 512 + Math.ceil(size / 512) * 512;
+  }
+  return files;
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   addRunDependency('zwerk-files');
   FS.mkdir('/game');
   FS.mkdir('/saved');
-  var fetched = fetch('data/files.txt')
-    .then(function(response) {
-      if (!response.ok) throw new Error('data/files.txt: HTTP ' + response.status);
-      return response.text();
-    })
-    .then(function(list) {
-      var names = list.split('\n').filter(function(name) { return name.length > 0; });
-      return Promise.all(names.map(function(name) {
-        return fetch('data/' + encodeURIComponent(name)).then(function(response) {
-          if (!response.ok) {
-            console.error('Zwerk Day: data/' + name + ': HTTP ' + response.status);
-            return;
-          }
-          return response.arrayBuffer().then(function(bytes) {
-            FS.writeFile('/game/' + name, new Uint8Array(bytes));
-          });
-        });
-      }));
-    })
-    .catch(function(error) {
-      console.error('Zwerk Day: ' + error);
+  var unpacked = zwerkData.then(function(buffer) {
+    zwerkUnpack(buffer).forEach(function(file) {
+      if (file.name.indexOf('/') < 0) FS.writeFile('/game/' + file.name, file.bytes);
     });
-  var kept = new Promise(function(resolve) {
-    try {
-      FS.mount(IDBFS, {}, '/saved');
-      FS.syncfs(true, function(error) {
-        if (error) Zwerk.saveFailed('IndexedDB: ' + (error.message || error));
-        resolve();
-      });
-    } catch (error) {
-      Zwerk.saveFailed('IndexedDB: ' + (error.message || error));
-      resolve();
-    }
+    ZwerkSaves.rememberFresh('/game');
+  });
+  var kept = zwerkKept.then(function(files) {
+    ZwerkSaves.names.forEach(function(name) {
+      if (files[name]) FS.writeFile('/saved/' + name, files[name]);
+    });
   });
   // A key script to play, named by the page (web/page.js).
   var script = Module['keyScript'] ? fetch(Module['keyScript']).then(function(response) {
@@ -50,7 +66,11 @@ Module['preRun'].push(function() {
   }).catch(function(error) {
     console.error('Zwerk Day: ' + error);
   }) : Promise.resolve();
-  Promise.all([fetched, kept, script]).then(function() {
+  Promise.all([unpacked, kept, script]).then(function() {
     removeRunDependency('zwerk-files');
+  }, function(error) {
+    // The game never starts without its data: the page says so.
+    console.error('Zwerk Day: data.tar: ' + error);
+    if (Module['onLoadFailed']) Module['onLoadFailed']('data.tar', String(error.message || error));
   });
 });

@@ -8,42 +8,64 @@
 #include <exception>
 #include <utility>
 
+#include "device/key_string.h"
 #include "device/retrace.h"
 #include "host/frame_scaler.h"
 #include "host/game_time.h"
+#include "host/web/browser_pad.h"
+#include "recording/key_script.h"
 
 // The page's side, in host/web/library_zwerk.js.
 extern "C" {
 void zwerk_attach();
+// The page's clock in milliseconds: performance.now() less the time the page
+// was hidden, so it stands still while nobody can see the game.
+double zwerk_now();
+// How many times the page has been hidden so far.
+int zwerk_times_hidden();
 // Both return to the browser until then (Asyncify).
 void zwerk_sleep_until(double wallMs);
 void zwerk_wait_for_event(double wallMs);
-// The oldest key event the page queued: -1 when there is none, else its kind
-// and modifiers (kEvent* below), with its code and key copied out.
-int zwerk_next_event(char* code, int codeSize, char* key, int keySize);
+// The oldest input event the page queued: -1 when there is none, else its
+// kind and modifiers (kEvent* below), with a key's code and key copied out,
+// or a pad's number, its button or axis and the value in `numbers`.
+int zwerk_next_event(char* code, int codeSize, char* key, int keySize, double* numbers);
+// A key the game took, as a key script's line, and its moment in milliseconds.
+void zwerk_took_key(const char* line, double atMs);
+// The game waits for a key (1) or plays on (0).
+void zwerk_key_wait(int waiting);
 void zwerk_show(const std::uint32_t* pixels, int x, int y, int w, int h);
 void zwerk_write_saves();
 void zwerk_save_failed(const char* why);
-void zwerk_ended(int status);
+void zwerk_ended(int status, double gameMs);
 }
 
 namespace zwerk {
 namespace {
 
-constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventKind = 3;
-constexpr int kEventRepeat = 4, kEventCtrl = 8, kEventAlt = 16, kEventMeta = 32;
+constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventPadButton = 3,
+              kEventPadAxis = 4, kEventPadGone = 5, kEventKind = 7;
+constexpr int kEventRepeat = 8, kEventCtrl = 16, kEventAlt = 32, kEventMeta = 64;
 
 constexpr host::Nanos kMilli = 1'000'000;
 // A page far behind the game (a hidden tab, whose timers the browser slows
 // to a second or more) lets the game's time go on from where it is rather
 // than racing through the frames it missed.
 constexpr host::Nanos kMaxLag = 100 * kMilli;
+// Ride frames further apart than this are not one ride's: a hide between
+// them is no reason to pause (at speed 1 a frame lasts four refreshes).
+constexpr host::Nanos kRideFrameGap = retrace::RefreshStart(10);
 // How often the saved files are looked at: a look costs a few file system
 // calls, and a waiting menu waits 70 times a second.
 constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
 
-host::Nanos PerformanceNow() { return std::llround(emscripten_get_now() * 1e6); }
+host::Nanos PerformanceNow() { return std::llround(zwerk_now() * 1e6); }
 double ToMs(host::Nanos wall) { return static_cast<double>(wall) / 1e6; }
+// A pad's or a button's number from the page; -1, which names none, for
+// anything else.
+int WholeNumber(double v) {
+  return std::isfinite(v) && v >= 0 && v < 1e6 ? static_cast<int>(v) : -1;
+}
 
 }  // namespace
 
@@ -76,6 +98,12 @@ void WebHost::KeepSaves(web::SaveMirror* saves) {
 
 void WebHost::Persist(bool now) {
   if (!saves_) return;
+  // A hidden page may be closed before its clock moves again: what the game
+  // wrote is kept now.
+  if (const int hides = zwerk_times_hidden(); hides != hidesAtSaveLook_) {
+    hidesAtSaveLook_ = hides;
+    now = true;
+  }
   const Nanos wall = Wall();
   if (!now && wall - lastSaveLook_ < kSaveLookInterval) return;
   lastSaveLook_ = wall;
@@ -88,6 +116,8 @@ void WebHost::Persist(bool now) {
 
 void WebHost::SleepUntil(Nanos deadline) {
   Flush();
+  keyWait_.Slept();
+  TellKeyWait();
   if (deadline <= game_) return;
   CheckStop(deadline);
   Persist();
@@ -106,25 +136,55 @@ void WebHost::WaitForInput(Nanos deadline) {
   const Nanos until = played ? std::min(deadline, *played) : deadline;
   if (until <= game_) return;
   CheckStop(until);
+  keyWait_.InputWait(game_);
+  TellKeyWait();
   Persist();
   CatchUp(until);
   TakeEvents();
   bool key = PlayerKeyWaiting();
   while (!key && Wall() < until) {
-    zwerk_wait_for_event(ToMs(epoch_ + until));
+    // A held direction's next repeat wakes the wait too.
+    zwerk_wait_for_event(ToMs(epoch_ + std::min(until, pads_.nextRepeat().value_or(until))));
+    Persist();  // the page hiding wakes the wait for this
     TakeEvents();
     key = PlayerKeyWaiting();
   }
-  game_ = key ? host::game_time::AfterWake(game_, until, Wall())
-              : host::game_time::AfterWait(game_, until);
+  // Woken by a key: where a replay's wait for a key scripted at this moment
+  // wakes too.
+  game_ = key ? moments_.Woken(game_, until, Wall()) : host::game_time::AfterWait(game_, until);
+}
+
+void WebHost::TellKeyWait() {
+  if (keyWait_.waiting() == toldKeyWait_) return;
+  toldKeyWait_ = keyWait_.waiting();
+  zwerk_key_wait(toldKeyWait_ ? 1 : 0);
 }
 
 void WebHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   TakeEvents();
   playback_.DropPlayerKeys(keys_);
-  for (host::KeyEvent& key : keys_) out.push_back(std::move(key));
-  keys_.clear();
-  playback_.TakeDue(game_, out);
+  if (const std::optional<Nanos> at = moments_.Look(game_)) {
+    for (host::KeyEvent& key : keys_) Deliver(host::TimedKey{*at, std::move(key)}, out);
+    keys_.clear();
+  }
+  std::vector<host::KeyEvent> played;
+  playback_.TakeDue(game_, played);
+  for (host::KeyEvent& key : played) Deliver(host::TimedKey{game_, std::move(key)}, out);
+}
+
+void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
+  zwerk_took_key(recording::KeyScriptLine(key.at - lastTaken_, key.event.keyString).c_str(),
+                 ToMs(key.at));
+  lastTaken_ = key.at;
+  out.push_back(std::move(key.event));
+}
+
+void WebHost::RideFrameDrawn() {
+  const int hides = zwerk_times_hidden();
+  if (hides != hidesAtRideFrame_ && game_ - lastRideFrame_ <= kRideFrameGap)
+    keys_.push_back(host::KeyEvent{keys::kSpace});  // the pause
+  hidesAtRideFrame_ = hides;
+  lastRideFrame_ = game_;
 }
 
 void WebHost::KeyboardPolled() {
@@ -144,7 +204,10 @@ bool WebHost::PlayerKeyWaiting() {
 
 void WebHost::TakeEvents() {
   char code[64], key[64];
-  for (int event; (event = zwerk_next_event(code, sizeof code, key, sizeof key)) >= 0;) {
+  double numbers[3];
+  for (int event; (event = zwerk_next_event(code, sizeof code, key, sizeof key, numbers)) >= 0;) {
+    const auto pad = static_cast<host::PadKeys::PadId>(WholeNumber(numbers[0]));
+    const int index = WholeNumber(numbers[1]);
     switch (event & kEventKind) {
       case kEventKeyDown: {
         const web::BrowserKeyDown down{code,
@@ -162,11 +225,24 @@ void WebHost::TakeEvents() {
         break;
       case kEventBlur:
         keyboard_.Blur();
+        pads_.ReleaseAll();
+        break;
+      case kEventPadButton:
+        if (const std::optional<host::PadButton> button = web::StandardPadButton(index))
+          pads_.Button(pad, *button, numbers[2] != 0, Wall(), keys_);
+        break;
+      case kEventPadAxis:
+        if (const std::optional<host::PadAxis> axis = web::StandardPadAxis(index))
+          pads_.Axis(pad, *axis, web::PadAxisValue(numbers[2]), Wall(), keys_);
+        break;
+      case kEventPadGone:
+        pads_.Forget(pad);
         break;
       default:
         break;
     }
   }
+  pads_.Repeat(Wall(), keys_);
 }
 
 void WebHost::Present(const Frame& frame) {
@@ -207,7 +283,7 @@ void WebHost::Show(const Frame& frame) {
 void WebHost::End(int status) {
   if (latest_) Show(*latest_);
   Persist(/*now=*/true);
-  zwerk_ended(status);
+  zwerk_ended(status, ToMs(game_));
 }
 
 }  // namespace zwerk

@@ -11,6 +11,13 @@
 //
 // The frame is shown when the game stops to wait, at most once per refresh,
 // as in the window.
+//
+// The wall clock it reads is the page's, which stops while the page is
+// hidden: the game's time then stops too and goes on from there when the
+// page is shown. A page hidden in a ride presses the game's pause.
+//
+// Every key the game takes is handed to the page with its moment, which the
+// page can save as a key script that replays exactly.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -20,8 +27,11 @@
 
 #include "device/frame.h"
 #include "host/host.h"
+#include "host/key_moments.h"
 #include "host/key_playback.h"
+#include "host/pad_keys.h"
 #include "host/web/browser_keys.h"
+#include "host/web/key_wait.h"
 #include "host/web/save_mirror.h"
 
 namespace zwerk {
@@ -31,8 +41,8 @@ class WebHost : public host::Host {
   using Nanos = host::Nanos;
   // Exit status when the stop moment is reached, as a replay's time limit.
   static constexpr int kStoppedStatus = 3;
-  // Where the page puts the game's data files, and the folder it keeps in
-  // IndexedDB for the saved files.
+  // Where the page puts the game's data files, and the folder of the saved
+  // files the page keeps (host/web/saves.js).
   static constexpr const char* kGameDir = "/game";
   static constexpr const char* kKeptDir = "/saved";
 
@@ -44,6 +54,7 @@ class WebHost : public host::Host {
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
+  void RideFrameDrawn() override;
 
   // Plays `keys` (in time order) at their moments of the game's time; the
   // player's keys are ignored until they are over, but Esc twice.
@@ -52,8 +63,9 @@ class WebHost : public host::Host {
   // kStoppedStatus, the frame of that moment left on the page.
   void StopAt(Nanos until) { stopAt_ = until; }
   // The kept saved files replace the installed ones now; files the game
-  // replaces later are copied into the kept folder and written to IndexedDB
-  // within a fifth of a second. A failure shows in the page; the game plays on.
+  // replaces later are copied into the kept folder within a fifth of a
+  // second, and the page keeps them (host/web/saves.js). A failure shows in
+  // the page; the game plays on.
   void KeepSaves(web::SaveMirror* saves);
   // The program is over: the last frame stays on the page, the saves are
   // written, and the page offers to start again.
@@ -68,15 +80,27 @@ class WebHost : public host::Host {
   void Persist(bool now = false);
   void TakeEvents();
   bool PlayerKeyWaiting();
+  void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out);
+  void TellKeyWait();
 
   Nanos epoch_ = 0;  // performance.now() at game time 0, in nanoseconds
   Nanos game_ = 0;
   Nanos stopAt_ = std::numeric_limits<Nanos>::max();
   std::vector<host::KeyEvent> keys_;
   web::BrowserKeyboard keyboard_;
+  host::PadKeys pads_;  // the page's game controllers and on-screen buttons
+  host::KeyMoments moments_;
+  web::KeyWaitWatch keyWait_;
+  bool toldKeyWait_ = false;
+  // The page's count of times it was hidden, at the last ride frame, and
+  // that frame's moment: a hide between two frames of a ride pauses it.
+  int hidesAtRideFrame_ = 0;
+  Nanos lastRideFrame_ = std::numeric_limits<Nanos>::min() / 2;
   host::KeyPlayback playback_;
   web::SaveMirror* saves_ = nullptr;
-  Nanos lastSaveLook_ = 0;  // on the wall clock
+  Nanos lastSaveLook_ = 0;   // on the wall clock
+  int hidesAtSaveLook_ = 0;  // the page's count of times it was hidden, then
+  Nanos lastTaken_ = 0;      // the moment of the last key the game took
 
   const Frame* latest_ = nullptr;
   std::int64_t lastLook_ = std::numeric_limits<std::int64_t>::min();

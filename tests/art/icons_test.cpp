@@ -55,7 +55,7 @@ TEST(Icons, EverySizeARoundedSquare) {
 
 TEST(Icons, TheLargeOnesEnlargeTheDrawingWholeSoItsPixelsStayCrisp) {
   const Icon& drawing = OfSize(64);
-  for (const int size : {128, 256}) {
+  for (const int size : {128, 192, 256, 512}) {
     const Icon& big = OfSize(size);
     const int f = size / 64;
     for (int y = 0; y < size; ++y)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -294,8 +295,9 @@ TEST_F(SavedFileTest, AnotherUsersFileIsRefusedInThePlayersFolder) {
 }
 
 // A shared high-score file in an installed game's folder: the player may write
-// the file but not the folder, so it is written in place as the old game did.
-TEST_F(SavedFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+// the file but not the folder. It is never written in place, where a crash
+// would leave half a file: the save is refused and the file kept whole.
+TEST_F(SavedFileTest, AWritableFileInAFolderThatIsNotIsRefusedAndKeptWhole) {
   WriteFile(game() / "hs._dt", oldScores);
   test::GiveToPlayer(game() / "hs._dt");
   if (!test::RunningAsRoot()) ::chmod(game().c_str(), 0555);
@@ -304,11 +306,12 @@ TEST_F(SavedFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
   const test::ChildResult child = SaveScoresAsPlayer();
   ::chmod(game().c_str(), 0755);
   ASSERT_TRUE(child.exited);
-  EXPECT_EQ(child.output.substr(0, 3), "-1 ") << child.output;
-  EXPECT_EQ(Read(game() / "hs._dt"), newScores);
+  EXPECT_EQ(child.output.substr(0, 4), "255 ") << child.output;
+  EXPECT_NE(child.output.find("Permission denied"), std::string::npos) << child.output;
+  EXPECT_EQ(Read(game() / "hs._dt"), oldScores);
   struct stat after {};
   ::stat((game() / "hs._dt").c_str(), &after);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written where it is";
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, untouched";
   EXPECT_EQ(Names(game()), std::set<std::string>{"hs._dt"});
 }
 
@@ -344,6 +347,48 @@ TEST_F(SavedFileTest, ALinkedSavedFileWritesTheFileItNames) {
     for (const auto& link : c.links) fs::remove(link.first);
     fs::remove(c.target);
   }
+}
+
+}  // namespace
+}  // namespace zwerk
+
+namespace zwerk {
+namespace {
+
+// A pid no process has now: a child's, once it has ended.
+pid_t EndedPid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+// Saves killed mid-write leave their temporary files; the next save of that
+// file removes those whose writer is gone, and nothing else.
+TEST(StaleTemporaries, TheNextSaveRemovesThoseWhoseWriterIsGone) {
+  test::TempDir dir;
+  dir.Write("hs._dt", " 0 0 0 0 0\r\n");
+  const std::string dead = std::to_string(EndedPid()), alive = std::to_string(::getpid());
+  const std::string stale[] = {".hs._dt." + dead + "-0-123.new", ".hs._dt." + dead + "-7-9.new"};
+  const std::string kept[] = {
+      ".hs._dt." + alive + "-0-5.new",    // a save going on now
+      ".state._dt." + dead + "-0-1.new",  // another file's: its own next save
+      ".hs._dt.notes",
+      ".hs._dt.x-0-1.new",
+      "hs._dt.12-0-1.new",
+      ".hs._dt.." + dead + "-0-1.new",
+  };
+  for (const std::string& name : stale) dir.Write(name, "half a save");
+  for (const std::string& name : kept) dir.Write(name, "someone's");
+  HeadlessHost host;
+  Device device(host, dir.path());
+  const std::int16_t scores[] = {1, 2, 3, 4, 5};
+  device.WriteIntegers("hs._dt", scores);
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert("hs._dt");
+  EXPECT_EQ(Names(dir.path()), expected);
+  EXPECT_EQ(dir.Read("hs._dt"), FormatIntegerLine(scores));
 }
 
 }  // namespace

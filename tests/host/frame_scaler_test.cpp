@@ -73,7 +73,8 @@ struct Output {
 };
 
 TEST(SharpScalerTest, EachFramePixelKeepsItsColourAwayFromTheSeams) {
-  for (const auto& [w, h] : {std::pair{1280, 1024}, std::pair{1920, 1080}, std::pair{1000, 750}}) {
+  for (const auto& [w, h] : {std::pair{1280, 1024}, std::pair{1920, 1080}, std::pair{1000, 750},
+                             std::pair{3840, 2160}, std::pair{2560, 1440}}) {
     const Placement place = PlacePicture(w, h, Aspect::kFourThree);
     ASSERT_FALSE(place.exact) << w << "x" << h;
     Frame frame;

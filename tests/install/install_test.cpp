@@ -103,6 +103,7 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   const std::string entry = ReadFile(desktop);
   EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day");
   EXPECT_EQ(DesktopValue(entry, "Icon"), kId);
+  EXPECT_EQ(DesktopValue(entry, "StartupWMClass"), kId) << "the window's class";
   EXPECT_EQ(DesktopValue(entry, "Categories"), "Game;SportsGame;");
 
   const RunResult metaCheck =
@@ -137,11 +138,13 @@ TEST(Install, TheManualPageRendersWithoutWarnings) {
       Tool("man"), {"--warnings", "-l", (prefix / "share/man/man6/zwerk-day.6").string()});
   EXPECT_EQ(man.status, 0) << man.err;
   EXPECT_EQ(man.err, "") << "groff warned";
-  for (const char* part :
-       {"NAME",        "SYNOPSIS",    "OPTIONS",  "KEYS",          "FILES",
-        "ENVIRONMENT", "EXIT STATUS", "--data",   "--save-dir",    "--fullscreen",
-        "--window",    "--scale",     "--aspect", "--trace",       "--help",
-        "--version",   "state._dt",   "hs._dt",   "XDG_DATA_HOME", "ZWERK_DATA_DIR"})
+  for (const char* part : {"NAME",       "SYNOPSIS",     "OPTIONS",         "KEYS",
+                           "FILES",      "ENVIRONMENT",  "EXIT STATUS",     "--data",
+                           "--save-dir", "--fullscreen", "--window",        "--scale",
+                           "--aspect",   "--trace",      "--help",          "--version",
+                           "state._dt",  "hs._dt",       "XDG_DATA_HOME",   "ZWERK_DATA_DIR",
+                           "--scaling",  "settings.ini", "XDG_CONFIG_HOME", "pause_when_away",
+                           "[keys]"})
     EXPECT_NE(man.out.find(part), std::string::npos) << part;
 }
 
@@ -299,8 +302,9 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
   VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
   if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
 
+  const fs::path configHome = s.dir.path() / "xdg-config";
   const ScopedVariable noData("ZWERK_DATA_DIR", nullptr), user("HOME", home.c_str()),
-      data("XDG_DATA_HOME", dataHome.c_str());
+      data("XDG_DATA_HOME", dataHome.c_str()), config("XDG_CONFIG_HOME", configHome.c_str());
   Background window(prefix / "bin/zwerk-day", {}, elsewhere, s.dir.path() / "game.log");
   const std::string id = FindGameWindow(tools, window);
   ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("game.log");
@@ -324,6 +328,8 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
     EXPECT_EQ(ReadFile(saves / name), ReadFile(art / name)) << name << " is the fresh copy";
   EXPECT_TRUE(FilesBelow(elsewhere).empty()) << "nothing is written where it was started";
   EXPECT_TRUE(FilesBelow(home).empty()) << "XDG_DATA_HOME, not the home, holds the saves";
+  EXPECT_EQ(FilesBelow(configHome), std::set<std::string>{"zwerk-day/settings.ini"})
+      << "the window's settings are kept in XDG_CONFIG_HOME";
 }
 
 }  // namespace

@@ -120,21 +120,67 @@ TEST(GameFolders, TheSaveFolderIsTheCommandLinesElseTheUsersDataFolder) {
 
 TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
   struct Case {
-    std::optional<std::string> pictures;
+    std::optional<std::string> pictures, home, userDirs;
     fs::path want;
   };
+  const std::string desktop =
+      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
   const Case cases[] = {
-      {"/home/p/Pictures", "/home/p/Pictures/zwerk-day"},
-      {{}, "/saves/screenshots"},
-      {"Pictures", "/saves/screenshots"},  // relative: ignored like the other base folders
-      {"", "/saves/screenshots"},
+      {"/home/p/Pictures", {}, {}, "/home/p/Pictures/zwerk-day"},
+      {{}, {}, {}, "/saves/screenshots"},
+      {"Pictures", {}, {}, "/saves/screenshots"},  // relative: ignored like the other base folders
+      {"", {}, {}, "/saves/screenshots"},
+      // The desktop's pictures folder, as user-dirs.dirs names it.
+      {{}, "/home/p", {}, "/home/p/Pictures/zwerk-day"},
+      {{}, "/home/p", desktop + "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder/zwerk-day"},
+      {{}, "/home/p", "XDG_PICTURES_DIR=\"/media/pics\"\r\n", "/media/pics/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"",
+       "/home/p/My \"Pics\"/zwerk-day"},
+      {{}, "/home/p", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p/zwerk-day"},
+      // Lines it cannot take leave the default.
+      {{}, "/home/p", desktop, "/home/p/Pictures/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIR=\"Pics\"\nXDG_PICTURES_DIR=$HOME/x\n",
+       "/home/p/Pictures/zwerk-day"},
+      {{},
+       "/home/p",
+       "XDG_PICTURES_DIRS=\"/x\"\n# XDG_PICTURES_DIR=\"/y\"\n",
+       "/home/p/Pictures/zwerk-day"},
+      // The variable wins over the file.
+      {"/pics", "/home/p", "XDG_PICTURES_DIR=\"/media/pics\"\n", "/pics/zwerk-day"},
   };
   for (const Case& c : cases) {
     GameOptions options;
     options.saveDir = "/saves";
     Surroundings around;
     around.xdgPicturesDir = c.pictures;
-    EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want) << c.pictures.value_or("unset");
+    around.home = c.home;
+    around.userDirs = c.userDirs;
+    EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want)
+        << c.pictures.value_or("unset") << " " << c.userDirs.value_or("no user-dirs.dirs");
+  }
+}
+
+TEST(GameFolders, TheSettingsAreKeptInTheConfigFolder) {
+  struct Case {
+    std::optional<std::string> config, home;
+    fs::path want;
+  };
+  const Case cases[] = {
+      {{}, "/home/p", "/home/p/.config/zwerk-day/settings.ini"},
+      {"/cfg", "/home/p", "/cfg/zwerk-day/settings.ini"},
+      {"cfg", "/home/p", "/home/p/.config/zwerk-day/settings.ini"},  // relative: ignored
+      {"/cfg", {}, "/cfg/zwerk-day/settings.ini"},
+      {{}, {}, ""},  // nowhere to keep them: none
+  };
+  for (const Case& c : cases) {
+    Surroundings around;
+    around.xdgConfigHome = c.config;
+    around.home = c.home;
+    EXPECT_EQ(SettingsFile(around), c.want) << c.config.value_or("unset");
   }
 }
 
@@ -158,7 +204,7 @@ struct FirstStart {
   FirstStart() {
     art.Write("state._dt", " 0             0 \r\n");
     art.Write("hs._dt", " 0             0             0             0             0 \r\n");
-    folders = {art.path(), home.path() / ".local" / "share" / "zwerk-day", {}};
+    folders = {art.path(), home.path() / ".local" / "share" / "zwerk-day", {}, {}};
   }
   std::vector<std::string> SaveFolderNames() const {
     std::vector<std::string> names;
@@ -255,6 +301,119 @@ TEST(SaveFolder, AFolderThePlayerMayNotWriteIsAProblem) {
   ::chmod(s.folders.save.c_str(), 0755);
   ASSERT_TRUE(child.exited) << "signal " << child.status;
   EXPECT_EQ(child.output, "Permission denied | " + s.folders.save.string());
+}
+
+// A --data or $ZWERK_DATA_DIR that cannot even be looked at (a loop of links,
+// a name too long, a folder the player may not enter) is a bad command line
+// named on one line, never an abort; a plain missing folder stays as it was.
+TEST(GameFolders, AnArtPathThatCannotBeLookedAtIsRefusedOnOneLine) {
+  Installed installed;
+  const fs::path root = installed.dir.path();
+  fs::create_symlink("loop", root / "loop");
+  fs::create_directories(root / "locked" / "x");
+  ::chmod((root / "locked").c_str(), 0);
+  test::GiveToPlayer(root);
+  const struct {
+    const char* what;
+    fs::path path;
+    const char* cause;
+  } cases[] = {
+      {"a loop of links", root / "loop" / "x", "loop"},
+      {"a name of 5,000 characters", root / std::string(5000, 'a'), "too long"},
+      {"a folder the player may not enter", root / "locked" / "x", "Permission denied"},
+      {"controls in a missing name", root / "bad\x1b[2J\nname", "no such folder"},
+  };
+  for (const auto& c : cases)
+    for (const bool variable : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (variable ? " in $ZWERK_DATA_DIR" : " in --data"));
+      const test::ChildResult result = test::InChild([&] {
+        test::BecomeThePlayer();
+        GameOptions options;
+        Surroundings around = installed.Around();
+        if (variable)
+          around.dataDirVariable = c.path.string();
+        else
+          options.dataDir = c.path;
+        try {
+          const GameFolders folders = FindGameFolders(options, around);
+          return "found " + folders.art.string();
+        } catch (const UsageError& e) {
+          return std::string("usage: ") + e.what();
+        }
+      });
+      ASSERT_TRUE(result.exited) << "ended by signal " << result.status;
+      if (variable && std::string_view(c.cause) == "no such folder") {
+        // A variable naming a missing folder is looked up as before: the
+        // first file read names it on the fatal-error screen.
+        EXPECT_TRUE(result.output.starts_with("found ")) << result.output;
+        continue;
+      }
+      EXPECT_TRUE(result.output.starts_with("usage: ")) << result.output;
+      EXPECT_NE(result.output.find(c.cause), std::string::npos) << result.output;
+      EXPECT_EQ(result.output.find_first_of("\n\r\x1b"), std::string::npos) << result.output;
+      EXPECT_LT(result.output.size(), 400u) << result.output;
+    }
+  ::chmod((root / "locked").c_str(), 0755);
+}
+
+TEST(GameFolders, AnInstallWhoseArtCannotBeEnteredIsAProblemNamingTheFolder) {
+  Installed installed;
+  ::chmod((installed.prefix() / "share").c_str(), 0);
+  test::GiveToPlayer(installed.dir.path());
+  const test::ChildResult result = test::InChild([&] {
+    test::BecomeThePlayer();
+    const GameFolders folders = FindGameFolders(GameOptions{}, installed.Around());
+    if (!folders.artProblem) return "no problem, art " + folders.art.string();
+    return folders.artProblem->cause + "|" + folders.artProblem->place;
+  });
+  ::chmod((installed.prefix() / "share").c_str(), 0755);
+  ASSERT_TRUE(result.exited) << "ended by signal " << result.status;
+  EXPECT_EQ(result.output, "Permission denied|" + installed.share().string());
+}
+
+// Both programs check the save folder at their start: a folder the player may
+// not write, or another user's saved file in a shared sticky folder (which no
+// move may replace), is named before any ride can be lost to it.
+TEST(SaveFolder, AFolderNoSaveCouldBeMadeInIsNamedAtTheStart) {
+  if (!test::RunningAsRoot()) GTEST_SKIP() << "needs root to make files of another user";
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    bool playersFile;
+    const char* cause;  // empty: no problem
+    bool namesFile;
+  } cases[] = {
+      {"a folder the player may not write", 0755, true, "Permission denied", false},
+      {"another user's file in a sticky folder", 01777, false,
+       "Permission denied (another user's file in a shared folder)", true},
+      {"the player's own file in a sticky folder", 01777, true, "", false},
+      {"another user's file in the player's folder, written by all", 0777, false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const fs::path save = dir.path() / "shared";
+    fs::create_directory(save);
+    dir.Write("shared/state._dt", " 0             0 \r\n");
+    dir.Write("shared/hs._dt", " 0 0 0 0 0\r\n");
+    for (const char* name : {"shared/state._dt", "shared/hs._dt"}) {
+      ::chmod((dir.path() / name).c_str(), 0666);
+      if (c.playersFile) test::GiveToPlayer(dir.path() / name);
+    }
+    ::chmod(save.c_str(), c.folderMode);
+    const test::ChildResult result = test::InChild([&] {
+      test::BecomeThePlayer();
+      const std::optional<FolderProblem> problem = CheckSaveFolder(save);
+      return problem ? problem->cause + "|" + problem->place : std::string("none");
+    });
+    ASSERT_TRUE(result.exited);
+    if (*c.cause == '\0') {
+      EXPECT_EQ(result.output, "none");
+    } else {
+      EXPECT_EQ(result.output, std::string(c.cause) + "|" +
+                                   (c.namesFile ? (save / "state._dt").string() : save.string()));
+    }
+  }
 }
 
 }  // namespace

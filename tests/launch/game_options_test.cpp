@@ -32,6 +32,9 @@ TEST(GameOptions, EachOptionLandsInItsField) {
       {{"--scale", "3", "--scale", "5"}, [](GameOptions& o) { o.window.scale = 5; }},
       {{"--aspect", "4:3"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kFourThree; }},
       {{"--aspect=square"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kSquare; }},
+      {{"--scaling", "whole"}, [](GameOptions& o) { o.window.scaling = Scaling::kWholeFactors; }},
+      {{"--scaling=whole", "--scaling=fill"},
+       [](GameOptions& o) { o.window.scaling = Scaling::kFill; }},
       // A value that looks like an option is still the value.
       {{"--data", "--window"}, [](GameOptions& o) { o.dataDir = "--window"; }},
       {{"--data", "a", "--save-dir", "b", "--trace", "t", "--fullscreen", "--scale", "2",
@@ -40,7 +43,7 @@ TEST(GameOptions, EachOptionLandsInItsField) {
          o.dataDir = "a";
          o.saveDir = "b";
          o.traceFile = "t";
-         o.window = {true, 2, PixelAspect::kSquare};
+         o.window = {true, 2, PixelAspect::kSquare, std::nullopt};
        }},
   };
   for (const Case& c : cases) {
@@ -85,9 +88,14 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--scale", ""}, "\"\""},
       {{"--scale", "99999999999999999999"}, "from 1 to 16"},
       {{"--aspect", "16:10"}, "--aspect wants 4:3 or square, not \"16:10\""},
+      {{"--scaling", "smooth"}, "--scaling wants fill or whole, not \"smooth\""},
       {{"--aspect", "SQUARE"}, "\"SQUARE\""},
       {{"--window", "--Scale", "2"}, "unknown option --Scale"},
       {{"--bad\nline"}, "unknown option --bad?line"},
+      {{"--scale", "2\x1b[31m"}, "not \"2?[31m\""},
+      {{"--aspect", "4:3\nsquare"}, "not \"4:3?square\""},
+      {{"--aspect=\x1b]0;title\x07"}, "not \"?]0;title?\""},
+      {{"--scale", std::string(5000, '9')}, "..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
@@ -122,6 +130,21 @@ TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
        {"Enter", "Esc", "Space", "kickflip", "indy grab", "impossible", "shuv-it"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
   EXPECT_EQ(GameVersionText().rfind("zwerk-day ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zwerk::launch
+
+namespace zwerk::launch {
+namespace {
+
+TEST(GameOptions, HelpGivesTheStatusOfEveryWayTheGameEnds) {
+  const std::string help = GameHelpText();
+  for (const char* status :
+       {"0 when the game is left through its menu or its window is\nclosed",
+        "1 when the window cannot be opened or a --trace or --record file\ncould not be written",
+        "2 for a\nbad command line", "255 after a fatal error", "128+N when signal N"})
+    EXPECT_NE(help.find(status), std::string::npos) << status;
 }
 
 }  // namespace

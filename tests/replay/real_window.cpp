@@ -153,6 +153,34 @@ int DifferingPixels(const XTools& tools, const fs::path& windowShot, const fs::p
   return differing;
 }
 
+int DifferingPixelsAt(const XTools& tools, const fs::path& shot, const host::Rect& picture,
+                      const fs::path& headlessShot, const fs::path& workDir) {
+  const fs::path& convert = tools.path.at("convert");
+  const RunResult size = RunProgram(convert, {shot.string(), "-format", "%w %h", "info:"});
+  int width = 0, height = 0;
+  std::istringstream(size.out) >> width >> height;
+  RunProgram(convert, {shot.string(), "-depth", "8", "rgb:" + (workDir / "shot.rgb").string()});
+  const std::string seen = ReadFile(workDir / "shot.rgb");
+  const std::string frame = RgbOf(convert, headlessShot, workDir / "headless.rgb");
+  if (seen.size() != std::size_t(width) * height * 3 || frame.size() != 320u * 200 * 3 ||
+      picture.x < 0 || picture.y < 0 || picture.x + picture.w > width ||
+      picture.y + picture.h > height) {
+    ADD_FAILURE() << shot << " is " << width << "x" << height << ", the picture at " << picture.x
+                  << "," << picture.y << " " << picture.w << "x" << picture.h;
+    return 320 * 200;
+  }
+  int differing = 0;
+  for (int fy = 0; fy < 200; ++fy)
+    for (int fx = 0; fx < 320; ++fx) {
+      const int x = picture.x + (2 * fx + 1) * picture.w / 640;
+      const int y = picture.y + (2 * fy + 1) * picture.h / 400;
+      if (seen.compare(static_cast<std::size_t>((y * width + x) * 3), 3, frame,
+                       static_cast<std::size_t>((fy * 320 + fx) * 3), 3) != 0)
+        ++differing;
+    }
+  return differing;
+}
+
 void ExpectWindowShowsTheHeadlessFrame(const XTools& tools, const std::string& window, Scenario& s,
                                        const fs::path& script) {
   // The same script, on the real clock here and on the virtual one below.
@@ -187,6 +215,8 @@ void RealWindow::SetUp() {
   if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
   game = BuildDir() / "zwerk-day";
   if (!fs::exists(game)) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+  // The window keeps its settings: each test its own, never the player's.
+  ::setenv("XDG_CONFIG_HOME", (s.dir.path() / "config").c_str(), 1);
   display = std::make_unique<VirtualDisplay>(tools.path.at("Xvfb"), s.dir.path());
   if (!display->running()) GTEST_SKIP() << "no X server could be started: " << display->log();
 }

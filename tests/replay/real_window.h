@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/scaling.h"
 #include "tests/replay/replay_support.h"
 
 namespace zwerk::test::replay {
@@ -50,6 +51,13 @@ void PlayScriptInWindow(const XTools& tools, const std::filesystem::path& script
 int DifferingPixels(const XTools& tools, const std::filesystem::path& windowShot,
                     const std::filesystem::path& headlessShot,
                     const std::filesystem::path& workDir);
+
+// How many of the 320x200 pixels differ between the picture at `picture`
+// in a screenshot (any size, sharp-scaled) and a headless frame, each frame
+// pixel sampled at the middle of its place, away from the blended seams.
+int DifferingPixelsAt(const XTools& tools, const std::filesystem::path& shot,
+                      const host::Rect& picture, const std::filesystem::path& headlessShot,
+                      const std::filesystem::path& workDir);
 
 // Plays `script` in the window, then expects its picture to be, pixel for
 // pixel, the frame the headless host shows after the same keys in `s`.

@@ -29,9 +29,14 @@ TEST_F(RealWindow, MainMenuLooksAsTheHeadlessHostShowsIt) {
   window.Stop();
 }
 
-// The window's own keys: none of them reaches the game.
-TEST_F(RealWindow, PrintScreenSavesTheFrameAndTheWindowsKeysNeverReachTheGame) {
+// The window's own keys: none of them reaches the game. Screenshots go to
+// the desktop's pictures folder, as its user-dirs.dirs names it.
+TEST_F(RealWindow, PrintScreenAndF12SaveTheFrameAndTheWindowsKeysNeverReachTheGame) {
   ::unsetenv("XDG_PICTURES_DIR");
+  const fs::path home = s.dir.path() / "home", pictures = home / "Bilder" / "zwerk-day";
+  const ScopedVariable user("HOME", home.c_str());
+  fs::create_directories(s.dir.path() / "config");
+  s.dir.Write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   const fs::path saves = s.dir.path() / "saves";
   Background window(game, {"--data", s.base().string(), "--save-dir", saves.string()}, s.base(),
                     s.dir.path() / "game.log");
@@ -41,22 +46,34 @@ TEST_F(RealWindow, PrintScreenSavesTheFrameAndTheWindowsKeysNeverReachTheGame) {
   PlayScriptInWindow(tools, ScriptsDir() / "select.keys", s.keys);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   // On the select screen Enter would choose: these must not.
-  for (const char* key : {"alt+Return", "alt+Return", "F11", "F11", "Print"}) {
+  for (const char* key : {"alt+Return", "alt+Return", "F11", "F11", "Print", "F12"}) {
+    // The two screenshots a second apart, so that each has a name of its own.
+    if (std::string_view(key) == "F12")
+      std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     RunProgram(tools.path.at("xdotool"), {"key", key});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   std::vector<fs::path> shots;
-  for (int i = 0; i < 50 && shots.size() < 2; ++i) {
+  for (int i = 0; i < 50 && shots.size() < 4; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     shots.clear();
-    if (fs::is_directory(saves / "screenshots"))
-      for (const auto& entry : fs::directory_iterator(saves / "screenshots"))
-        shots.push_back(entry.path());
+    if (fs::is_directory(pictures))
+      for (const auto& entry : fs::directory_iterator(pictures)) shots.push_back(entry.path());
   }
   std::sort(shots.begin(), shots.end());
-  ASSERT_EQ(shots.size(), 2u) << "a 320x200 picture and its 4:3 copy: " << s.dir.Read("game.log");
+  ASSERT_EQ(shots.size(), 4u) << "twice a 320x200 picture and its 4:3 copy: "
+                              << s.dir.Read("game.log");
   EXPECT_NE(s.dir.Read("game.log").find(shots[0].string()), std::string::npos)
       << "the path is told on stderr";
+  // And in the window's title, for a few seconds.
+  const std::string title = RunProgram(tools.path.at("xdotool"), {"getwindowname", id}).out;
+  EXPECT_EQ(title.rfind("Zwerk Day - saved zwerk-day-", 0), 0u) << title;
+  std::string later;
+  for (int i = 0; i < 100 && later != "Zwerk Day\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    later = RunProgram(tools.path.at("xdotool"), {"getwindowname", id}).out;
+  }
+  EXPECT_EQ(later, "Zwerk Day\n") << "the title's notice ends";
   EXPECT_TRUE(window.Running()) << s.dir.Read("game.log");
   window.Stop();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,13 +24,18 @@ class WindowClose : public ::testing::Test {
     xvfb = FindOnPath("Xvfb");
     if (xvfb.empty()) GTEST_SKIP() << "the window test needs Xvfb on PATH";
     if (!fs::exists(BuildDir() / "zwerk-day")) GTEST_SKIP() << "zwerk-day was not built";
+    // The window keeps its settings: the test's own, never the player's.
+    ::setenv("XDG_CONFIG_HOME", (s.dir.path() / "config").c_str(), 1);
   }
 
   // Plays the script in a window on a copy of the installed files until
   // `text` shows in `file` (its trace or its log) and a moment more, then
-  // closes it: SDL takes the termination signal as the same request to close
-  // as the window's close button. Returns the exit status.
-  int PlayThenClose(const fs::path& file, const std::string& text) {
+  // closes it: the termination signal is the same request to close as the
+  // window's close button, the game ending with 128 + the signal's number
+  // after a normal end. Returns the exit status.
+  // With `destroy`, the window is destroyed from outside instead, as a tool
+  // that closes windows by force does.
+  int PlayThenClose(const fs::path& file, const std::string& text, bool destroy = false) {
     VirtualDisplay display(xvfb, s.dir.path());
     if (!display.running()) {
       ADD_FAILURE() << "no X server could be started: " << display.log();
@@ -44,6 +50,19 @@ class WindowClose : public ::testing::Test {
         << "never saw " << text << " in " << file << ": " << ReadFile(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well inside the wait
     EXPECT_TRUE(window.Running()) << ReadFile(log);
+    if (destroy) {
+      const XTools tools;
+      if (!tools.missing.empty()) {
+        ADD_FAILURE() << "needs " << tools.missing;
+        return -1;
+      }
+      const std::string id = FindGameWindow(tools, window);
+      EXPECT_FALSE(id.empty());
+      RunProgram(tools.path.at("xdotool"), {"windowclose", id});
+      for (int i = 0; i < 300 && window.Running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_FALSE(window.Running()) << "still running after its window was destroyed";
+    }
     return window.Stop();
   }
 
@@ -70,7 +89,24 @@ TEST_F(WindowClose, AtTheSkatingMonksMessageTheUnlockIsStillSaved) {
   // The window's last record is the replay's with the window's own fields added.
   const std::string lastLine = ReadFile(s.traceFile).substr(0, ReadFile(s.traceFile).rfind('}'));
   const std::string lastRecord = lastLine.substr(lastLine.rfind('\n') + 1);
-  EXPECT_EQ(PlayThenClose(trace, lastRecord), 0);
+  EXPECT_EQ(PlayThenClose(trace, lastRecord), 128 + SIGTERM);
+  EXPECT_EQ(ReadFile(played / "state._dt"), SavedLine({1, 0})) << "the Monk is kept";
+  EXPECT_EQ(ReadFile(played / "hs._dt"), SavedLine({3585, 0, 0, 0, 0}));
+}
+
+TEST_F(WindowClose, AWindowDestroyedFromOutsideEndsTheGameAsACloseDoes) {
+  PassIntro(s.keys);
+  s.keys.After(500, "Enter");  // main menu: play
+  s.keys.After(500, "Enter");  // select: Wex
+  s.keys.After(300, "Left");
+  s.keys.After(300, "Left");
+  s.keys.After(300, "Enter");  // speed 3
+  PressLevelOneTricks(s);
+  const RunResult replay = s.Run(s.keys.last() + 20'000);
+  const std::string lastLine = ReadFile(s.traceFile).substr(0, ReadFile(s.traceFile).rfind('}'));
+  const std::string lastRecord = lastLine.substr(lastLine.rfind('\n') + 1);
+  EXPECT_EQ(PlayThenClose(trace, lastRecord, /*destroy=*/true), 0) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).find("BadWindow"), std::string::npos) << ReadFile(log);
   EXPECT_EQ(ReadFile(played / "state._dt"), SavedLine({1, 0})) << "the Monk is kept";
   EXPECT_EQ(ReadFile(played / "hs._dt"), SavedLine({3585, 0, 0, 0, 0}));
 }

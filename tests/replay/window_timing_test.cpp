@@ -38,6 +38,8 @@ TEST_P(WindowTiming, AKeyScriptPlaysInTheWindowAsInTheReplay) {
 
   // Level 1 with a kickflip, a bail at the trash can, getting up, and Esc.
   Scenario s;
+  // The window keeps its settings: the test's own, never the player's.
+  const ScopedVariable config("XDG_CONFIG_HOME", (s.dir.path() / "config").c_str());
   PassIntro(s.keys);
   s.keys.After(500, "Enter");  // the main menu: a new game
   s.keys.After(500, "Enter");  // the select screen's first skater

@@ -154,3 +154,109 @@ TEST_F(SdlHostTest, TheClockStartsAtZeroAndNeverGoesBack) {
 
 }  // namespace
 }  // namespace zwerk
+
+namespace zwerk {
+namespace {
+
+void PushWindowEvent(Uint8 which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = which;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+std::vector<std::string> KeyStringsOf(SdlHost& host) {
+  std::vector<host::KeyEvent> events;
+  host.TakeKeys(events);
+  std::vector<std::string> out;
+  for (const host::KeyEvent& e : events) out.push_back(e.keyString);
+  return out;
+}
+
+// Looking away in a ride presses Space once; looking back and away again
+// presses it again; a ride frame while looking presses nothing.
+TEST(SdlHostAwayTest, LookingAwayInARidePressesSpaceOnceEachTime) {
+  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SdlHost host;
+  const auto rideFrame = [&host] {
+    host.RideFrameDrawn();
+    host.KeyboardPolled();
+    return KeyStringsOf(host);
+  };
+  const std::vector<std::string> none, space = {keys::kSpace};
+  EXPECT_EQ(rideFrame(), none) << "a focused window";
+  struct Step {
+    const char* what;
+    std::vector<Uint8> events;
+    std::vector<std::string> want;
+  };
+  const Step steps[] = {
+      {"the focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, space},
+      {"still away", {}, none},
+      {"the focus back", {SDL_WINDOWEVENT_FOCUS_GAINED}, none},
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST}, space},
+      {"focused but minimised", {SDL_WINDOWEVENT_FOCUS_GAINED}, none},
+      {"restored", {SDL_WINDOWEVENT_RESTORED}, none},
+      {"hidden", {SDL_WINDOWEVENT_HIDDEN}, space},
+      {"shown", {SDL_WINDOWEVENT_SHOWN}, none},
+  };
+  for (const Step& step : steps) {
+    for (const Uint8 e : step.events) PushWindowEvent(e);
+    KeyStringsOf(host);  // the events are handled at a poll, as in the game
+    EXPECT_EQ(rideFrame(), step.want) << step.what;
+  }
+}
+
+TEST(SdlHostAwayTest, OutsideARideOrWithTheSettingOffLookingAwayPressesNothing) {
+  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  WindowSettings settings;
+  settings.pauseWhenAway = false;
+  SdlHost off(settings);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(KeyStringsOf(off).empty());
+  off.RideFrameDrawn();
+  EXPECT_TRUE(KeyStringsOf(off).empty()) << "the setting is off";
+
+  SdlHost on;
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  for (int i = 0; i < 3; ++i) {
+    on.KeyboardPolled();
+    EXPECT_TRUE(KeyStringsOf(on).empty()) << "menus poll on, no ride frame drawn";
+  }
+}
+
+// The player's other keys: W as Up (its typed letter dropped), the keypad's
+// 5 as Enter, a controller's left shoulder as Space and its A as Esc instead
+// of Enter; a name SDL does not know is skipped.
+TEST(SdlHostRemapTest, OtherKeysAndButtonsGiveTheGamesKeys) {
+  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  WindowSettings settings;
+  settings.keys = {{"Up", keys::kUp, "W"},
+                   {"Enter", keys::kEnter, "Keypad 5"},
+                   {"Space", keys::kSpace, "No Such Key"}};
+  settings.buttons = {{"Space", keys::kSpace, "leftshoulder"}, {"Esc", keys::kEsc, "a"}};
+  SdlHost host(settings);
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w);
+  PushText("w");
+  PushKeyEvent(SDL_KEYUP, SDL_SCANCODE_W, SDLK_w);
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e);
+  PushText("e");
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NUM);
+  PushText("5");
+  PushKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UP);
+  for (const Uint8 button :
+       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = button;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+  const std::vector<std::string> want = {keys::kUp,    "e",        keys::kEnter, keys::kUp,
+                                         keys::kSpace, keys::kEsc, keys::kEsc};
+  EXPECT_EQ(KeyStringsOf(host), want);
+}
+
+}  // namespace
+}  // namespace zwerk

@@ -1,9 +1,9 @@
-# The web build (build-web/, from scripts/build-web.sh) played in headless
+# The web build's site (build-web/site/, from scripts/build-web.sh) played in headless
 # Chromium by tests/web/*.test.mjs. Skipped, saying why, when the browser,
 # Node.js's packages or the web build are missing.
 add_test(NAME BrowserPage
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run_browser_tests.sh
-          ${CMAKE_SOURCE_DIR}/build-web ${CMAKE_BINARY_DIR})
+          ${CMAKE_SOURCE_DIR}/build-web/site ${CMAKE_BINARY_DIR})
 set_tests_properties(BrowserPage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
   # Alone, so that its many pages disturb no test of the window's timing.
   RUN_SERIAL TRUE

@@ -19,7 +19,9 @@ if [ "$(printf '%s\n' "$needed" "$have" | sort -V | head -n 1)" != "$needed" ]; 
 fi
 browser="${ZWERK_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}"
 [ -n "$browser" ] || skip "no chromium on PATH (or ZWERK_CHROMIUM)"
-[ -f "$web/index.html" ] && [ -f "$web/zwerk-day.wasm" ] || skip "no web build in $web: scripts/build-web.sh"
+[ -f "$web/index.html" ] && [ -f "$web/zwerk-day.wasm" ] && [ -f "$web/data.tar" ] ||
+  skip "no web build in $web: scripts/build-web.sh"
 command -v convert >/dev/null || skip "no convert (imagemagick)"
+command -v tar >/dev/null || skip "no tar"
 export ZWERK_WEB_DIR="$web" ZWERK_BUILD_DIR="$build" ZWERK_CHROMIUM="$browser"
 cd "$here" && exec node --test "$here"/*.test.mjs

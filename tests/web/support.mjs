@@ -11,9 +11,9 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoDir = path.resolve(here, '..', '..');
-export const webDir = process.env.ZWERK_WEB_DIR || path.join(repoDir, 'build-web');
+export const webDir = process.env.ZWERK_WEB_DIR || path.join(repoDir, 'build-web', 'site');
 export const buildDir = process.env.ZWERK_BUILD_DIR || path.join(repoDir, 'build');
-const dataDir = process.env.ZWERK_DATA_DIR || path.join(buildDir, 'data');
+export const dataDir = process.env.ZWERK_DATA_DIR || path.join(buildDir, 'data');
 const replayProgram = path.join(buildDir, 'zwerk-replay');
 
 export const kWidth = 320, kHeight = 200;
@@ -24,14 +24,18 @@ export function tempDir(t) {
   return dir;
 }
 
-// The page's own files and its data, less the data files named in `without`.
+// The published site, its data pack less the data files named in `without`.
 export function makeSite(dir, without = []) {
+  fs.cpSync(webDir, dir, { recursive: true });
   fs.mkdirSync(path.join(dir, 'keys'), { recursive: true });
-  for (const file of ['index.html', 'page.js', 'page.css', 'zwerk-day.js', 'zwerk-day.wasm'])
-    fs.copyFileSync(path.join(webDir, file), path.join(dir, file));
-  fs.cpSync(path.join(webDir, 'data'), path.join(dir, 'data'), { recursive: true });
-  for (const name of without) fs.rmSync(path.join(dir, 'data', name));
+  if (without.length) packData(path.join(dir, 'data.tar'), without);
   return dir;
+}
+
+// The generated data files as the page's pack, less those named in `without`.
+export function packData(file, without = []) {
+  const names = fs.readdirSync(dataDir).filter((n) => !n.startsWith('.') && !without.includes(n)).sort();
+  execFileSync('tar', ['--format=ustar', '-cf', file, '-C', dataDir, '--', ...names]);
 }
 
 // A static server for `dir` on 127.0.0.1 and a free port, stopped with the test.
@@ -71,13 +75,14 @@ export async function startBrowser(t) {
 }
 
 // A site of its own served from 127.0.0.1 (less the data files named in
-// `without`), and a fresh browser: all ended with the test.
-export async function servedPage(t, without = []) {
+// `without`), and a fresh browser (its page made with `contextOptions`, such
+// as a phone's screen): all ended with the test.
+export async function servedPage(t, without = [], contextOptions = {}) {
   const dir = tempDir(t);
   const site = makeSite(path.join(dir, 'site'), without);
   const url = await startServer(t, site);
   const browser = await startBrowser(t);
-  const context = await browser.newContext();
+  const context = await browser.newContext(contextOptions);
   return { dir, site, url, page: await context.newPage() };
 }
 
@@ -237,13 +242,18 @@ export async function untilCanvasShows(page, expected, timeoutMs) {
 export async function keptFile(page, name) {
   await page.waitForFunction(() => document.body.dataset.writing !== 'yes', null, { timeout: 10000 });
   const bytes = await page.evaluate((file) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/saved');
-    open.onerror = () => reject(open.error);
+    const open = indexedDB.open('zwerk-day');
+    // Not made here when there is none.
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => (open.error && open.error.name === 'AbortError' ? resolve(null) : reject(open.error));
     open.onsuccess = () => {
       const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/saved/' + file);
-      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+      if (!db.objectStoreNames.contains('files')) return resolve(null);
+      const get = db.transaction('files').objectStore('files').get(file);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? Array.from(get.result) : null);
+      };
       get.onerror = () => reject(get.error);
     };
   }), name);

@@ -7,7 +7,8 @@
 
 namespace zwerk::art {
 
-inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The desktop installs up to 256; the web app manifest names 192 and 512.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 192, 256, 512};
 
 struct Icon {
   int size = 0;

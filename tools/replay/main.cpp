@@ -1,5 +1,4 @@
 // zwerk-replay: the whole game on the headless host, driven by a key script.
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -7,14 +6,17 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/terminal_text.h"
 #include "host/frame_png.h"
 #include "host/headless/headless_host.h"
+#include "launch/end_signals.h"
 #include "launch/game_folders.h"
-#include "shell/start_up.h"
 #include "recording/key_script.h"
+#include "recording/outputs.h"
+#include "recording/trace_writer.h"
+#include "shell/start_up.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
-#include "recording/trace_writer.h"
 
 namespace {
 
@@ -28,17 +30,21 @@ constexpr host::Nanos Ms(std::int64_t ms) { return ms * 1'000'000; }
 
 std::vector<HeadlessHost::ScriptedKey> ReadKeys(const Options& options) {
   if (!options.keysFile) return {};
-  // A folder opens as a stream that reads nothing: it would pass for an empty script.
-  std::error_code ec;
-  if (std::filesystem::is_directory(*options.keysFile, ec))
-    throw UsageError("the key script " + options.keysFile->string() + " is a folder");
-  std::ifstream in(*options.keysFile);
-  if (!in) throw UsageError("cannot read the key script " + options.keysFile->string());
   try {
-    return recording::ParseKeyScript(in);
-  } catch (const recording::KeyScriptError& e) {
-    throw UsageError(options.keysFile->string() + ": " + e.what());
+    return recording::ReadKeyScriptFile(*options.keysFile);
+  } catch (const recording::KeyScriptFileError& e) {
+    throw UsageError(e.what());
   }
+}
+
+// The data folder, refused on one line when it names no folder or cannot be
+// looked at (a loop of links, a name too long, a folder not to be entered).
+void CheckDataFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(dir, ec);
+  if (folder) return;
+  throw UsageError("no data folder " + ForTerminal(dir.string()) +
+                   (ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message() : ""));
 }
 
 void PrintText(const Frame& frame, const std::string& label) {
@@ -46,19 +52,15 @@ void PrintText(const Frame& frame, const std::string& label) {
 }
 
 int Run(const Options& options) {
-  if (!std::filesystem::is_directory(options.dataDir))
-    throw UsageError("no data folder " + options.dataDir.string());
+  CheckDataFolder(options.dataDir);
   HeadlessHost host(ReadKeys(options));
   host.StopAt(Ms(options.untilMs));
+  if (options.closeAtMs) host.CloseAt(Ms(*options.closeAtMs));
 
-  std::ofstream traceFile;
+  recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
   std::unique_ptr<recording::TraceWriter> trace;
-  if (options.traceFile) {
-    traceFile.open(*options.traceFile, std::ios::binary | std::ios::trunc);
-    if (!traceFile)
-      throw std::runtime_error("cannot write the trace " + options.traceFile->string());
-    trace = std::make_unique<recording::TraceWriter>(traceFile, [&host] { return host.Now(); });
-  }
+  if (std::ostream* traceOut = outputs.trace())
+    trace = std::make_unique<recording::TraceWriter>(*traceOut, [&host] { return host.Now(); });
   // Moments the play never reached are reported, so a short script is noticed.
   std::multiset<std::int64_t> unreached;
   for (const Shot& shot : options.shots) {
@@ -76,13 +78,16 @@ int Run(const Options& options) {
     });
   }
 
-  const launch::GameFolders folders{options.dataDir, options.saveDir.value_or(options.dataDir), {}};
+  const launch::GameFolders folders{
+      options.dataDir, options.saveDir.value_or(options.dataDir), {}, {}};
   Device device(host, folders.art, folders.save);
+  device.SetProgramName("zwerk-replay");
   int status = 0;
   try {
-    if (options.saveDir)
-      if (const auto problem = launch::PrepareSaveFolder(folders))
-        device.Fatal(problem->cause, problem->place);
+    // As the game does: a folder no save could be made in is named at once.
+    if (const auto problem = options.saveDir ? launch::PrepareSaveFolder(folders)
+                                             : launch::CheckSaveFolder(folders.save))
+      device.Fatal(problem->cause, problem->place);
     status = RunGame(device, trace.get());
   } catch (const host::ProgramExit& exit) {
     status = exit.status;
@@ -93,12 +98,14 @@ int Run(const Options& options) {
 
   if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
   if (options.finalText) PrintText(device.frame(), "end");
-  return status;
+  // A trace cut short is the driver's failure, whatever the game's end.
+  return outputs.Close() ? status : kDriverFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  launch::IgnoreWriteSignals();
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -109,6 +116,9 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "zwerk-replay: " << e.what() << '\n' << UsageText();
     return kBadArguments;
+  } catch (const recording::OutputError& e) {
+    std::cerr << e.what() << '\n';
+    return kDriverFailed;
   } catch (const std::exception& e) {
     // Not the game's doing: an output that could not be written, say.
     std::cerr << "zwerk-replay: " << e.what() << '\n';

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "device/retrace.h"
+#include "device/terminal_text.h"
 #include "host/headless/headless_host.h"
 
 namespace zwerk::replay {
@@ -33,7 +34,8 @@ std::int64_t ParseMilliseconds(const std::string& text, const std::string& what)
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value > kMaxMs ||
       text.front() == '+' || text.front() == '-')
-    throw UsageError(what + ": \"" + text + "\" is not a whole number of milliseconds");
+    throw UsageError(what + ": \"" + ForTerminal(text, 80) +
+                     "\" is not a whole number of milliseconds");
   return value;
 }
 
@@ -42,7 +44,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      if (i + 1 >= args.size()) throw UsageError(ForTerminal(arg, 80) + " needs a value");
       return args[++i];
     };
     if (arg == "--help" || arg == "-h") {
@@ -55,13 +57,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.keysFile = value();
     } else if (arg == "--until") {
       options.untilMs = ParseMilliseconds(value(), "--until");
+    } else if (arg == "--close-at") {
+      options.closeAtMs = ParseMilliseconds(value(), "--close-at");
     } else if (arg == "--trace") {
       options.traceFile = value();
     } else if (arg == "--shot") {
       const std::string& shotArg = value();
       const std::size_t colon = shotArg.find(':');
       if (colon == std::string::npos || colon + 1 == shotArg.size())
-        throw UsageError("--shot wants MS:FILE.png, not \"" + shotArg + "\"");
+        throw UsageError("--shot wants MS:FILE.png, not \"" + ForTerminal(shotArg, 80) + "\"");
       options.shots.push_back(
           {ParseMilliseconds(shotArg.substr(0, colon), "--shot"), shotArg.substr(colon + 1)});
     } else if (arg == "--text") {
@@ -71,7 +75,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--final-text") {
       options.finalText = true;
     } else {
-      throw UsageError("unknown argument \"" + arg + "\"");
+      throw UsageError("unknown argument \"" + ForTerminal(arg, 80) + "\"");
     }
   }
   return options;
@@ -79,7 +83,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "usage: zwerk-replay [--data DIR] [--save-dir DIR] [--keys FILE] [--until MS]\n"
-         "                    [--trace FILE] [--shot MS:FILE.png]... [--text MS]...\n"
+         "                    [--close-at MS] [--trace FILE] [--shot MS:FILE.png]... [--text "
+         "MS]...\n"
          "                    [--final-shot FILE.png] [--final-text]\n";
 }
 
@@ -108,6 +113,9 @@ and records what happened. The same script always gives the same play.
                       blank lines and lines starting with # are skipped
   --until MS          stop after MS milliseconds of virtual time (default )"
       << Options::kDefaultUntilMs << R"()
+  --close-at MS       at MS the player asks the game to end, as closing the
+                      window does: the wait the game is in ends, every key wait
+                      after it too, and the next poll ends the game (status 0)
   --trace FILE        JSON Lines: one object at every screen start and one at the
                       end of every run frame; its t is virtual ms, rounded down,
                       so a key scripted at that t is read by the next frame

@@ -26,6 +26,7 @@ struct Options {
   std::optional<std::filesystem::path> saveDir;
   std::optional<std::filesystem::path> keysFile;
   std::int64_t untilMs = kDefaultUntilMs;
+  std::optional<std::int64_t> closeAtMs;
   std::optional<std::filesystem::path> traceFile;
   std::vector<Shot> shots;
   std::vector<std::int64_t> textAtMs;

@@ -1,0 +1,28 @@
+#pragma once
+// Whether the game waits for a key, for the page's line that says what to
+// press. Told by the host's own calls, not by the game: a splash, a menu or a
+// panel polls the keyboard and waits for input a refresh at a time, while a
+// ride sleeps through each frame's retrace waits.
+#include "host/host.h"
+
+namespace zwerk::web {
+
+class KeyWaitWatch {
+ public:
+  // Waiting for input this long without a sleep between is a wait for a key:
+  // longer than a ride's pause between screens, short enough to be read.
+  static constexpr host::Nanos kAfter = 300'000'000;
+
+  // The game waits for input at `now` (the game's time).
+  void InputWait(host::Nanos now);
+  // The game sleeps: it plays on its own.
+  void Slept();
+  bool waiting() const { return waiting_; }
+
+ private:
+  bool sinceSleep_ = false;
+  host::Nanos since_ = 0;  // the first input wait since the last sleep
+  bool waiting_ = false;
+};
+
+}  // namespace zwerk::web

@@ -1,0 +1,19 @@
+#include "save/saved_merge.h"
+
+#include <algorithm>
+
+namespace zwerk {
+
+UnlockFlags MergeUnlockFlags(const UnlockFlags& ours, const UnlockFlags& theirs) {
+  UnlockFlags merged{};
+  for (std::size_t i = 0; i < merged.size(); ++i) merged[i] = ours[i] != 0 ? ours[i] : theirs[i];
+  return merged;
+}
+
+HighScores MergeHighScores(const HighScores& ours, const HighScores& theirs) {
+  HighScores merged{};
+  for (std::size_t i = 0; i < merged.size(); ++i) merged[i] = std::max(ours[i], theirs[i]);
+  return merged;
+}
+
+}  // namespace zwerk

@@ -1,0 +1,20 @@
+#pragma once
+// What a save writes when another game changed the saved file since this one
+// read it: nothing either of them earned is lost.
+#include <array>
+#include <cstdint>
+
+namespace zwerk {
+
+inline constexpr int kLevelCount = 5;
+using HighScores = std::array<std::int16_t, kLevelCount>;
+// monkUnlocked, yoxelUnlocked.
+using UnlockFlags = std::array<std::int16_t, 2>;
+
+// An unlock once set stays set: our flag where it is set (as read, so a
+// hand-edited value survives), else theirs.
+UnlockFlags MergeUnlockFlags(const UnlockFlags& ours, const UnlockFlags& theirs);
+// Each level's high score is the higher of the two.
+HighScores MergeHighScores(const HighScores& ours, const HighScores& theirs);
+
+}  // namespace zwerk

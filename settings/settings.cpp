@@ -1,0 +1,362 @@
+#include "settings/settings.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <system_error>
+
+#include "device/file_io.h"
+#include "device/key_string.h"
+
+namespace zwerk::settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A settings file is a few dozen short lines; anything larger is not one.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+// Far larger than any desktop, small enough that sums never overflow.
+constexpr int kMaxCoordinate = 100'000;
+constexpr int kMinWidth = 320, kMinHeight = 200, kMaxSize = 16'384;
+// SDL's longest key and button names are a few dozen characters.
+constexpr std::size_t kMaxName = 64;
+
+struct GameKey {
+  std::string_view name;
+  const std::string* keyString;
+};
+
+const std::string kLetterY = "Y";
+
+const GameKey kGameKeys[] = {
+    {"Up", &keys::kUp},       {"Down", &keys::kDown},   {"Left", &keys::kLeft},
+    {"Right", &keys::kRight}, {"Enter", &keys::kEnter}, {"Esc", &keys::kEsc},
+    {"Space", &keys::kSpace}, {"Y", &kLetterY},
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trimmed(std::string_view text) {
+  // As inih trims: every space character of the C locale.
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::optional<bool> YesOrNo(const std::string& value) {
+  const std::string v = Lower(value);
+  if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
+  if (v == "no" || v == "false" || v == "off" || v == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<int> Number(const std::string& value, int low, int high) {
+  if (value.empty() || value.size() > 7) return std::nullopt;
+  std::size_t used = 0;
+  int n = 0;
+  try {
+    n = std::stoi(value, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used != value.size() || n < low || n > high) return std::nullopt;
+  return n;
+}
+
+// One value setting of [window]: how it is read and how it is written.
+struct WindowRule {
+  std::string_view name;
+  std::string_view wants;  // for the warning
+  std::function<bool(Settings&, const std::string&)> read;
+  std::function<std::optional<std::string>(const Settings&)> write;
+};
+
+std::function<bool(Settings&, const std::string&)> ReadNumber(std::optional<int> Settings::*field,
+                                                              int low, int high) {
+  return [field, low, high](Settings& s, const std::string& v) {
+    const std::optional<int> n = Number(v, low, high);
+    if (n) s.*field = n;
+    return n.has_value();
+  };
+}
+
+std::function<std::optional<std::string>(const Settings&)> WriteNumber(
+    std::optional<int> Settings::*field) {
+  return [field](const Settings& s) -> std::optional<std::string> {
+    if (!(s.*field)) return std::nullopt;
+    return std::to_string(*(s.*field));
+  };
+}
+
+const std::string kCoordinateRange = "a whole number from -" + std::to_string(kMaxCoordinate) +
+                                     " to " + std::to_string(kMaxCoordinate);
+
+const std::vector<WindowRule>& WindowRules() {
+  static const std::vector<WindowRule> rules = {
+      {"x", kCoordinateRange, ReadNumber(&Settings::x, -kMaxCoordinate, kMaxCoordinate),
+       WriteNumber(&Settings::x)},
+      {"y", kCoordinateRange, ReadNumber(&Settings::y, -kMaxCoordinate, kMaxCoordinate),
+       WriteNumber(&Settings::y)},
+      {"width", "a whole number from 320 to 16384",
+       ReadNumber(&Settings::width, kMinWidth, kMaxSize), WriteNumber(&Settings::width)},
+      {"height", "a whole number from 200 to 16384",
+       ReadNumber(&Settings::height, kMinHeight, kMaxSize), WriteNumber(&Settings::height)},
+      {"fullscreen", "yes or no",
+       [](Settings& s, const std::string& v) {
+         const std::optional<bool> b = YesOrNo(v);
+         if (b) s.window.fullscreen = b;
+         return b.has_value();
+       },
+       [](const Settings& s) -> std::optional<std::string> {
+         if (!s.window.fullscreen) return std::nullopt;
+         return *s.window.fullscreen ? "yes" : "no";
+       }},
+      {"aspect", "4:3 or square",
+       [](Settings& s, const std::string& v) {
+         if (v == "4:3") s.window.aspect = launch::PixelAspect::kFourThree;
+         if (Lower(v) == "square") s.window.aspect = launch::PixelAspect::kSquare;
+         return v == "4:3" || Lower(v) == "square";
+       },
+       [](const Settings& s) -> std::optional<std::string> {
+         if (!s.window.aspect) return std::nullopt;
+         return *s.window.aspect == launch::PixelAspect::kSquare ? "square" : "4:3";
+       }},
+      {"scaling", "fill or whole",
+       [](Settings& s, const std::string& v) {
+         if (Lower(v) == "fill") s.window.scaling = launch::Scaling::kFill;
+         if (Lower(v) == "whole") s.window.scaling = launch::Scaling::kWholeFactors;
+         return Lower(v) == "fill" || Lower(v) == "whole";
+       },
+       [](const Settings& s) -> std::optional<std::string> {
+         if (!s.window.scaling) return std::nullopt;
+         return *s.window.scaling == launch::Scaling::kWholeFactors ? "whole" : "fill";
+       }},
+      {"pause_when_away", "yes or no",
+       [](Settings& s, const std::string& v) {
+         const std::optional<bool> b = YesOrNo(v);
+         if (b) s.pauseWhenAway = *b;
+         return b.has_value();
+       },
+       [](const Settings& s) -> std::optional<std::string> {
+         return s.pauseWhenAway ? "yes" : "no";
+       }},
+  };
+  return rules;
+}
+
+// A name that reads back the same once written: no comment in it.
+bool Writable(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (name[i] == ';' && (i == 0 || std::isspace(static_cast<unsigned char>(name[i - 1]))))
+      return false;
+  return true;
+}
+
+// The binding that has this name already: SDL's names are not case-sensitive.
+const Binding* Given(const std::vector<Binding>& bindings, const std::string& name) {
+  for (const Binding& b : bindings)
+    if (Lower(b.name) == Lower(name)) return &b;
+  return nullptr;
+}
+
+// The bindings grouped by the game's key in its order, as they are written.
+void Group(std::vector<Binding>& bindings) {
+  const auto rank = [](const Binding& b) {
+    for (std::size_t i = 0; i < std::size(kGameKeys); ++i)
+      if (kGameKeys[i].name == b.gameKey) return i;
+    return std::size(kGameKeys);
+  };
+  std::stable_sort(bindings.begin(), bindings.end(),
+                   [&rank](const Binding& a, const Binding& b) { return rank(a) < rank(b); });
+}
+
+// inih reads the text through this, one line at a time, so every warning
+// can name its line, and a line that gave inih nothing (a syntax error,
+// which inih itself reports only once) gets its warning too.
+struct Parse {
+  std::string_view text;
+  std::size_t pos = 0;
+  int line = 0;
+  std::string current;  // the line inih works on
+  bool handled = false;
+  Loaded out;
+
+  void Warn(const std::string& what) {
+    out.warnings.push_back("line " + std::to_string(line) + ": " + what);
+  }
+
+  // Called before each next line and at the end: the line inih just read.
+  void CheckLine() {
+    if (line == 0 || handled) return;
+    std::string t = Trimmed(current);
+    if (line == 1 && t.starts_with("\xEF\xBB\xBF")) t = Trimmed(t.substr(3));  // a UTF-8 mark
+    if (t.empty() || t[0] == ';' || t[0] == '#') return;
+    if (t[0] == '[' && t.find(']') != std::string::npos) return;
+    Warn("\"" + t.substr(0, 60) + "\" is neither NAME = VALUE nor a [section]; ignored");
+  }
+
+  static char* Read(char* buffer, int size, void* stream) {
+    Parse& p = *static_cast<Parse*>(stream);
+    p.CheckLine();
+    if (p.pos >= p.text.size()) return nullptr;
+    std::size_t end = p.text.find('\n', p.pos);
+    end = end == std::string_view::npos ? p.text.size() : end + 1;
+    p.current = std::string(p.text.substr(p.pos, end - p.pos));
+    p.pos = end;
+    ++p.line;
+    p.handled = false;
+    if (p.current.size() + 1 > static_cast<std::size_t>(size) ||
+        p.current.find('\0') != std::string::npos) {
+      p.Warn("too long or not text; ignored");
+      p.handled = true;
+      std::strcpy(buffer, "\n");
+      return buffer;
+    }
+    std::memcpy(buffer, p.current.c_str(), p.current.size() + 1);
+    return buffer;
+  }
+
+  static int Handle(void* user, const char* section, const char* name, const char* value) {
+    static_cast<Parse*>(user)->Setting(Lower(section), name, value);
+    return 1;
+  }
+
+  void Setting(const std::string& section, const std::string& name, const std::string& value) {
+    handled = true;
+    if (section == "window") {
+      for (const WindowRule& rule : WindowRules())
+        if (Lower(name) == rule.name) {
+          if (!rule.read(out.settings, value))
+            Warn(std::string(rule.name) + " wants " + std::string(rule.wants) + ", not \"" +
+                 value.substr(0, 40) + "\"; the default is used");
+          return;
+        }
+      Warn("no setting \"" + name.substr(0, 40) + "\" in [window]; ignored");
+    } else if (section == "keys" || section == "controller") {
+      Bind(section == "keys" ? out.settings.keys : out.settings.controller, section, name, value);
+    } else {
+      Warn("\"" + name.substr(0, 40) + "\" in [" + section.substr(0, 40) +
+           "], a section the game does not have; ignored");
+    }
+  }
+
+  void Bind(std::vector<Binding>& into, const std::string& section, const std::string& name,
+            const std::string& value) {
+    const GameKey* key = nullptr;
+    for (const GameKey& k : kGameKeys)
+      if (Lower(k.name) == Lower(name)) key = &k;
+    if (!key) {
+      Warn("[" + section + "] names the game's keys Up Down Left Right Enter Esc Space Y, not \"" +
+           name.substr(0, 40) + "\"; ignored");
+      return;
+    }
+    std::istringstream names(value);
+    for (std::string one; std::getline(names, one, ',');) {
+      one = Trimmed(one);
+      if (one.size() > kMaxName)
+        Warn("[" + section + "] " + std::string(key->name) + ": no key or button has a name of " +
+             std::to_string(one.size()) + " characters; ignored");
+      else if (!Writable(one))
+        Warn("[" + section + "] " + std::string(key->name) + ": \"" + one +
+             "\" would read as a comment; ignored");
+      else if (const Binding* given = Given(into, one))
+        Warn("[" + section + "] " + std::string(key->name) + ": \"" + one + "\" is " +
+             given->gameKey + " already; ignored");
+      else if (!one.empty())
+        into.push_back({std::string(key->name), *key->keyString, std::move(one)});
+    }
+  }
+};
+
+// One line a binding, grouped by the game's key: every line stays short.
+void WriteBindings(std::ostringstream& out, const std::vector<Binding>& bindings) {
+  for (const std::string_view key : GameKeyNames())
+    for (const Binding& b : bindings)
+      if (b.gameKey == key) out << key << " = " << b.name << '\n';
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& GameKeyNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const GameKey& k : kGameKeys) v.push_back(k.name);
+    return v;
+  }();
+  return names;
+}
+
+Loaded ParseSettings(std::string_view text) {
+  Parse parse;
+  parse.text = text;
+  ini_parse_stream(&Parse::Read, &parse, &Parse::Handle, &parse);
+  Group(parse.out.settings.keys);
+  Group(parse.out.settings.controller);
+  return std::move(parse.out);
+}
+
+std::string FormatSettings(const Settings& s) {
+  std::ostringstream out;
+  out << "# Zwerk Day's settings, written again whenever the game's window closes.\n"
+         "# The command line wins over them for one start: --fullscreen, --window,\n"
+         "# --aspect and --scaling are then kept here for the next.\n"
+         "\n[window]\n"
+         "# Where the window was (its inside, in the desktop's pixels), fullscreen\n"
+         "# yes or no, aspect 4:3 or square, scaling fill (the largest picture,\n"
+         "# sharp-scaled) or whole (whole factors only), pause_when_away yes or no\n"
+         "# (a ride pauses when the window loses the focus or is minimised).\n";
+  for (const WindowRule& rule : WindowRules())
+    if (const std::optional<std::string> value = rule.write(s))
+      out << rule.name << " = " << *value << '\n';
+  out << "\n[keys]\n"
+         "# Other keys of the keyboard for the game's keys (Up Down Left Right Enter\n"
+         "# Esc Space Y), by SDL's key names, several split by commas, e.g.\n"
+         "# Up = W, Keypad 8\n";
+  WriteBindings(out, s.keys);
+  out << "\n[controller]\n"
+         "# Other buttons of a game controller, by SDL's names (a b x y back start\n"
+         "# leftshoulder rightshoulder leftstick rightstick dpup dpdown dpleft\n"
+         "# dpright ...), e.g. Space = leftshoulder\n";
+  WriteBindings(out, s.controller);
+  return out.str();
+}
+
+Loaded LoadSettings(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return {};
+  std::vector<std::uint8_t> bytes;
+  if (const file_io::Cause cause = file_io::ReadPlainFile(file, kMaxFileBytes + 1, bytes);
+      !cause.empty())
+    return {{}, {"cannot be read (" + cause + "); the defaults are used"}};
+  if (bytes.size() > kMaxFileBytes) return {{}, {"is too large; the defaults are used"}};
+  return ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> SaveSettings(const fs::path& file, const Settings& settings) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) return ec.message();
+  if (const file_io::Cause cause = file_io::ReplaceFile(file, FormatSettings(settings));
+      !cause.empty())
+    return cause;
+  return std::nullopt;
+}
+
+launch::WindowOptions Merged(const launch::WindowOptions& commandLine, const Settings& file) {
+  launch::WindowOptions merged = commandLine;
+  if (!merged.fullscreen) merged.fullscreen = file.window.fullscreen;
+  if (!merged.aspect) merged.aspect = file.window.aspect;
+  if (!merged.scaling) merged.scaling = file.window.scaling;
+  return merged;
+}
+
+}  // namespace zwerk::settings
