@@ -1,12 +1,14 @@
 // The cost of showing one frame in the game's window: finding what changed,
 // palette lookup, whole-factor scaling and sending it to the display, for a
-// whole new picture and for a run frame where only the skater moved. Run it
-// with SDL_VIDEODRIVER=dummy, or under a real or virtual X display.
+// whole new picture and for a run frame where only the skater moved, drawn
+// into the window's surface and through SDL's renderer (as on Wayland). Run
+// it with SDL_VIDEODRIVER=dummy, or under a real or virtual display.
 #if ZWERK_BENCH_SDL
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
@@ -19,17 +21,21 @@ namespace zwerk {
 namespace {
 
 // The window shapes measured: whole 5x6 pixels (1600x1200), square pixels
-// (1600x1000) and sharp 4:3 scaling (1280x960).
+// (1600x1000) and sharp 4:3 scaling (1280x960); 3 to 5 the same through the
+// renderer.
 WindowSettings ShapeOf(std::int64_t arg) {
   WindowSettings settings;
   settings.scale = 5;
-  if (arg == 1) settings.aspect = host::Aspect::kSquare;
-  if (arg == 2) settings.scale = 4;
+  if (arg % 3 == 1) settings.aspect = host::Aspect::kSquare;
+  if (arg % 3 == 2) settings.scale = 4;
   return settings;
 }
 
 const char* NameOf(std::int64_t arg) {
-  return arg == 0 ? "4:3 whole 1600x1200" : arg == 1 ? "square 1600x1000" : "4:3 sharp 1280x960";
+  static const char* const kNames[] = {"4:3 whole 1600x1200",       "square 1600x1000",
+                                       "4:3 sharp 1280x960",        "renderer 4:3 whole 1600x1200",
+                                       "renderer square 1600x1000", "renderer 4:3 sharp 1280x960"};
+  return kNames[arg];
 }
 
 // One window per shape for every run of the benchmarks, opened when first needed.
@@ -39,12 +45,15 @@ SdlHost* OpenHost(benchmark::State& state) {
   const std::int64_t shape = state.range(0);
   state.SetLabel(NameOf(shape));
   if (!hosts[shape] && errors[shape].empty()) {
+    // SDL's own variable, as a player would set it.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", shape >= 3 ? "1" : "0", 1);
     try {
       hosts[shape] = std::make_unique<SdlHost>(ShapeOf(shape));
     } catch (const std::exception& e) {
       errors[shape] = e.what();
     }
   }
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   if (!hosts[shape]) state.SkipWithError(errors[shape].c_str());
   return hosts[shape].get();
 }
@@ -69,7 +78,7 @@ void BM_SdlPresentWholeFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 // Wall time: the display may do its part on other threads.
-BENCHMARK(BM_SdlPresentWholeFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SdlPresentWholeFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SdlPresentRunFrame(benchmark::State& state) {
   SdlHost* const host = OpenHost(state);
@@ -88,7 +97,7 @@ void BM_SdlPresentRunFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SdlPresentRunFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SdlPresentRunFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zwerk

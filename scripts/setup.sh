@@ -30,7 +30,7 @@ packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 if [ "$tests" = 1 ]; then
   packages+=(clang libclang-rt-dev llvm)
   packages+=(emscripten chromium)
-  packages+=(openbox)
+  packages+=(openbox weston)
   packages+=(lintian)
   # Node.js and npm drive the browser. Where they came with the machine and not
   # from Debian, Debian's npm would conflict with them: ask for the commands.

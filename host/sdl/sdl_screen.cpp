@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/frame_scaler.h"
+#include "host/sdl/window_units.h"
 #include "host/window_icon.h"
 
 namespace zwerk::sdl {
@@ -19,7 +20,19 @@ namespace {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-SDL_Rect ToSdl(const host::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+// Real pixels per unit of the window's size: 2 on a Wayland output at scale
+// 2, 1 where the system scales nothing (X11).
+double PixelRatio(SDL_Window* window) {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  return w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
+}
+
+// Where the system cannot tell a window's frame (Wayland, whose title bars
+// the program or the desktop draws, and whose panels are not told either):
+// room for a title bar and a panel.
+constexpr host::Borders kUntoldFrame{80, 0, 0, 0};
 
 // The display a saved window was on, else the first.
 int DisplayOf(const std::optional<host::Rect>& saved) {
@@ -48,14 +61,13 @@ void SayCut(int scale) {
 SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
                      host::Fill fill, std::optional<host::Rect> saved)
     : aspect_(aspect), fill_(fill), scale_(scale) {
-  // The window's own surface, written by us: SDL would otherwise back it with
-  // a GL texture, which costs far more per frame than the few pixels we send.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
+  const Drawing drawing = ChooseDrawing();
   // The window manager's frame is not known before the window exists: the
   // window is planned without it, and fitted once it is known (FitFrame).
-  const host::WindowPlan plan =
-      host::PlanWindow(UsableArea(DisplayOf(saved)), {}, aspect_, scale, saved, fill_);
+  // High-DPI: the window's size counts the desktop's units (the display's
+  // bounds are in them too), and its pixels are the screen's own.
+  const host::Rect usable = UsableArea(DisplayOf(saved));
+  host::WindowPlan plan = PlanOnPixels(usable, {}, aspect_, scale, saved, fill_, 1.0);
   if (plan.cut) SayCut(scale);
   saidCut_ = plan.cut;
   asked_ = windowed_ = plan.window;
@@ -65,31 +77,44 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
   window_ =
       SDL_CreateWindow(title, plan.window.x, plan.window.y, plan.window.w, plan.window.h, flags);
   if (!window_) Fail("cannot open the window");
+  // Known only now that the window is on a display.
+  if (const double ratio = PixelRatio(window_); ratio != 1.0 && !fullscreen) {
+    plan = PlanOnPixels(usable, {}, aspect_, scale, saved, fill_, ratio);
+    if (plan.cut && !saidCut_) SayCut(scale);
+    saidCut_ = saidCut_ || plan.cut;
+    asked_ = windowed_ = plan.window;
+    SDL_SetWindowSize(window_, plan.window.w, plan.window.h);
+    SDL_SetWindowPosition(window_, plan.window.x, plan.window.y);
+  }
   const host::Rect smallest = host::SmallestWindow(aspect_);
   SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
   // The frame may have come with the window's first events already.
   SDL_PumpEvents();
   FitFrame();
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
-  if (!SDL_GetWindowSurface(window_)) {
+  try {
+    presenter_ = OpenPresenter(window_, drawing);
+  } catch (const std::exception&) {
     SDL_DestroyWindow(window_);
-    Fail("cannot draw in the window");
+    throw;
   }
 }
 
 void SdlScreen::FitFrame() {
   if (fitted_ || fullscreen()) return;
   host::Borders b;
-  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0 ||
-      b == host::Borders{})
+  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0)
+    b = kUntoldFrame;
+  else if (b == host::Borders{})
     return;  // not framed yet, or never (no window manager)
   fitted_ = true;
   const host::Rect now = windowed();
   const int display = SDL_GetWindowDisplayIndex(window_);
   // From the size asked for, not the one the window has now: a window
   // manager may have squeezed it into the screen meanwhile, shape or not.
-  const host::Rect fit =
-      host::PlanWindow(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_, fill_).window;
+  const host::Rect fit = PlanOnPixels(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_,
+                                      fill_, PixelRatio(window_))
+                             .window;
   if (fit == now) return;
   if (fit.w != now.w || fit.h != now.h) {
     SDL_SetWindowSize(window_, fit.w, fit.h);
@@ -112,7 +137,7 @@ bool SdlScreen::fullscreen() const {
 }
 
 SdlScreen::~SdlScreen() {
-  if (staging_) SDL_FreeSurface(staging_);
+  presenter_.reset();  // its renderer before the window
   SDL_DestroyWindow(window_);
 }
 
@@ -138,21 +163,10 @@ void SdlScreen::ToggleFullscreen() {
 }
 
 bool SdlScreen::Show(const Frame& frame) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return false;
-  // We draw 0x00RRGGBB; another kind of window surface gets it converted.
-  const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 ||
-                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-  if (!direct && (!staging_ || staging_->w != surface->w || staging_->h != surface->h)) {
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ =
-        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (!staging_) return false;
-    whole_ = true;
-  }
-  SDL_Surface* target = direct ? surface : staging_;
-
-  const host::Placement place = host::PlacePicture(surface->w, surface->h, aspect_, fill_);
+  const std::optional<Presenter::Canvas> canvas = presenter_->Prepare();
+  if (!canvas) return false;
+  if (canvas->fresh) whole_ = true;
+  const host::Placement place = host::PlacePicture(canvas->w, canvas->h, aspect_, fill_);
   if (place.dest.x < 0 || place.dest.y < 0) return false;  // a window too small to show it
   if (!(place == placed_)) {                               // a new size or shape: everything moves
     placed_ = place;
@@ -173,17 +187,16 @@ bool SdlScreen::Show(const Frame& frame) {
     if (!changed) return false;
   }
 
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  if (whole_) SDL_FillRect(target, nullptr, 0);
-  const host::PixelTarget pixels{static_cast<std::uint32_t*>(target->pixels),
-                                 target->pitch / static_cast<int>(sizeof(std::uint32_t))};
-  SDL_Rect sent = ToSdl(sharp_ ? sharp_->Draw(frame, colours_, *changed, pixels)
-                               : host::ScaleRect(frame, colours_, *changed, place.wholeX,
-                                                 place.wholeY, pixels, place.dest.x, place.dest.y));
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (whole_) sent = {0, 0, surface->w, surface->h};
-  if (!direct) SDL_BlitSurface(staging_, &sent, surface, &sent);
-  SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
+  const std::optional<host::PixelTarget> pixels = presenter_->Lock();
+  if (!pixels) return false;
+  if (whole_)
+    for (int y = 0; y < canvas->h; ++y)
+      std::fill_n(pixels->pixels + static_cast<std::ptrdiff_t>(y) * pixels->pitch, canvas->w, 0u);
+  host::Rect sent = sharp_ ? sharp_->Draw(frame, colours_, *changed, *pixels)
+                           : host::ScaleRect(frame, colours_, *changed, place.wholeX, place.wholeY,
+                                             *pixels, place.dest.x, place.dest.y);
+  if (whole_) sent = {0, 0, canvas->w, canvas->h};
+  presenter_->Send(sent);
 
   std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
   shown_.palette = frame.palette;

@@ -1,26 +1,29 @@
 #pragma once
 // The game's window: the 320x200 frame scaled up (whole factors, or sharp
-// scaling where they do not fit the shape), in the colours of its palette, drawn in software into
-// the window's own surface. Only the rectangle that changed is converted and sent to the display; a
-// palette change, an expose or a new size redraws the whole window. Knows
-// nothing of timing or keys.
+// scaling where they do not fit the shape) on the window's real pixels, in
+// the colours of its palette, drawn in software and handed to a presenter
+// (host/sdl/presenter.h). Only the rectangle that changed is converted and
+// sent to the display; a palette change, an expose or a new size redraws the
+// whole window. Knows nothing of timing or keys.
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "device/frame.h"
 #include "host/frame_scaler.h"
 #include "host/scaling.h"
+#include "host/sdl/presenter.h"
 
 namespace zwerk::sdl {
 
 class SdlScreen {
  public:
-  // Opens the window, `scale` times the frame's width (0: the largest that
-  // fits the desktop), or at `saved` where it fits; throws
+  // Opens the window, `scale` times the frame's width in real pixels (0: the
+  // largest that fits the desktop), or at `saved` where it fits; throws
   // std::runtime_error with SDL's reason if it cannot.
   SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
             host::Fill fill = host::Fill::kLargest, std::optional<host::Rect> saved = {});
@@ -46,6 +49,8 @@ class SdlScreen {
   host::Rect windowed() const;
   bool fullscreen() const;
   SDL_Window* window() const { return window_; }
+  // Which presenter draws: "surface" or "renderer".
+  const char* drawing() const { return presenter_->name(); }
 
  private:
   SDL_Window* window_ = nullptr;
@@ -62,8 +67,7 @@ class SdlScreen {
   std::array<std::uint32_t, 256> colours_{};  // 0x00RRGGBB
   host::Placement placed_{{-1, -1, 0, 0}};
   std::optional<host::SharpScaler> sharp_;  // when whole factors alone do not fit
-  // Drawn here first when the window's pixels are not 32 bits wide.
-  SDL_Surface* staging_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
 };
 
 }  // namespace zwerk::sdl
