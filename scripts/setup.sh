@@ -25,8 +25,9 @@ packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-
 packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
-# builds, emscripten for the web build, the browser that tests it, lintian for
-# the package.
+# builds, emscripten for the web build, the browser that tests it, a window
+# manager and a Wayland compositor for the window tests, lintian for the
+# package.
 if [ "$tests" = 1 ]; then
   packages+=(clang libclang-rt-dev llvm)
   packages+=(emscripten chromium)
