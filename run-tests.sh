@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zwerk Day and runs the whole test suite, then the same suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer (clang, in
-# build-asan), then every fuzz target for a bounded time (in build-fuzz).
+# Builds Zwerk Day and runs the whole test suite, then the Windows build's
+# suites under Wine (build-windows), then the same suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang, in build-asan), then
+# every fuzz target for a bounded time (in build-fuzz).
 #   ZWERK_FUZZ_SECONDS  time for each fuzz target (default 20)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -14,6 +15,20 @@ stage "the web build"
 
 stage "the suite"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
+
+stage "the Windows build, its suites under Wine"
+windows=0
+"$here/scripts/build-windows.sh" || windows=$?
+if [ "$windows" = 3 ]; then
+  # Said, not hidden: a mirror without a library's source package.
+  echo "SKIPPED: the Windows stage (a Debian source package could not be fetched; see above)"
+elif [ "$windows" != 0 ]; then
+  exit "$windows"
+else
+  (cd "$here/build-windows" && ctest --output-on-failure -j"$jobs")
+  # Wine's server outlives its last program by a few seconds: not this command.
+  WINEPREFIX="$here/build-windows/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+fi
 
 stage "the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -11,6 +11,7 @@
 #include "host/sdl/kept_settings.h"
 #include "host/sdl/sdl_host.h"
 #include "host/window_icon.h"
+#include "launch/console.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
@@ -29,6 +30,7 @@ constexpr int kFatal = 255;
 }  // namespace
 
 int main(int argc, char** argv) {
+  zwerk::launch::UseTheStartingConsole();
   zwerk::launch::IgnoreWriteSignals();
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/frame_png.h"
+#include "host/local_time.h"
 #include "host/png_writer.h"
 
 namespace zwerk::host {
@@ -14,8 +15,7 @@ constexpr int kAcross = 5, kDown = 6;  // 1600x1200
 
 // zwerk-day-2026-12-22-203112, with -2, -3... when that second has one already.
 std::filesystem::path FreeName(const std::filesystem::path& folder, std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
+  const std::tm local = LocalTime(when);
   std::array<char, 32> stamp{};
   std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d-%H%M%S", &local);
   const std::string base = std::string("zwerk-day-") + stamp.data();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "launch/game_options.h"
 
@@ -37,6 +38,12 @@ struct GameFolders {
   // on the fatal-error screen.
   std::optional<FolderProblem> artProblem;
 };
+
+// How this system's save and screenshot folders are named, for the help text.
+struct FolderNames {
+  std::string_view saves, settings, screenshots;
+};
+FolderNames PlatformFolderNames();
 
 // The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside
 // the executable's bin folder, else data/ beside the executable. The save

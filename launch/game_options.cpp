@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "device/terminal_text.h"
+#include "device/utf8_path.h"
+#include "launch/game_folders.h"
 
 namespace zwerk::launch {
 
@@ -22,7 +24,7 @@ struct OptionRule {
 
 std::filesystem::path Folder(std::string_view option, const std::string& value) {
   if (value.empty()) throw UsageError(std::string(option) + " needs a folder, not an empty name");
-  return value;
+  return Utf8Path(value);
 }
 
 int Scale(const std::string& value) {
@@ -58,17 +60,17 @@ const OptionRule kRules[] = {
     {"--trace", true,
      [](GameOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--trace needs a file name");
-       o.traceFile = v;
+       o.traceFile = Utf8Path(v);
      }},
     {"--play", true,
      [](GameOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--play needs a key script");
-       o.playFile = v;
+       o.playFile = Utf8Path(v);
      }},
     {"--record", true,
      [](GameOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--record needs a file name");
-       o.recordFile = v;
+       o.recordFile = Utf8Path(v);
      }},
     {"--fullscreen", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = true; }},
     {"--window", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = false; }},
@@ -142,11 +144,12 @@ Where the game looks for its files:
        PREFIX/games (an install)
     4. data/ beside this program (a build folder)
   The saved files (state._dt: unlocks, hs._dt: high scores) are kept in
-    --save-dir DIR, else $XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day.
+    --save-dir DIR, else )" +
+         std::string(PlatformFolderNames().saves) + R"(.
   A saved file missing there is made from the fresh copy in the art folder;
   an existing one is never replaced.
-  The settings, $XDG_CONFIG_HOME/zwerk-day/settings.ini (else
-  ~/.config/zwerk-day/settings.ini), are written when the window closes:
+  The settings, )" +
+         std::string(PlatformFolderNames().settings) + R"(, are written when the window closes:
   [window] its place and size (x, y, width, height), fullscreen, aspect and
   scaling as last chosen, pause_when_away (yes: a ride pauses when the window
   loses the focus or is minimised); [keys] and [controller] other keyboard
@@ -160,8 +163,8 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture as PNG in zwerk-day/ of the desktop's
-                     pictures folder (user-dirs.dirs; else ~/Pictures); its
+  PrintScreen, F12   save the picture as PNG )" +
+         std::string(PlatformFolderNames().screenshots) + R"(; its
                      name is shown in the window's title for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y

@@ -1,7 +1,5 @@
 #include "recording/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,21 +9,11 @@
 
 #include "device/file_io.h"
 #include "device/terminal_text.h"
+#include "recording/output_open.h"
 
 namespace zwerk::recording {
 
 namespace fs = std::filesystem;
-
-std::string WhyNotWritable(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    return ::access(path.c_str(), W_OK) == 0 ? "" : file_io::CauseOf(errno);
-  }
-  if (errno != ENOENT) return file_io::CauseOf(errno);
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : file_io::CauseOf(errno);
-}
 
 // Writes through to the descriptor at every flush (and when full); after the
 // first failure it says so once and takes everything without writing it.
@@ -92,7 +80,7 @@ class OutputFile::Buffer : public std::streambuf {
 namespace {
 
 int OpenOrThrow(const std::string& program, const std::string& option, const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  const int fd = OpenEmptied(path);
   if (fd < 0)
     throw OutputError(program + ": " + option + " " + ForTerminal(path.string()) + ": " +
                       file_io::CauseOf(errno));

@@ -27,12 +27,14 @@ packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
 # builds, emscripten for the web build, the browser that tests it, a window
 # manager and a Wayland compositor for the window tests, lintian for the
-# package.
+# package, and mingw-w64 with Debian's zlib for it and Wine for the Windows
+# build.
 if [ "$tests" = 1 ]; then
   packages+=(clang libclang-rt-dev llvm)
   packages+=(emscripten chromium)
   packages+=(openbox weston)
   packages+=(lintian)
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)
   # Node.js and npm drive the browser. Where they came with the machine and not
   # from Debian, Debian's npm would conflict with them: ask for the commands.
   command -v node >/dev/null || packages+=(nodejs)
@@ -71,6 +73,9 @@ if ((${#missing[@]})); then
   logged "apt-get update" "${apt[@]}" update
   logged "Installing ${missing[*]}" "${apt[@]}" install -y "${missing[@]}"
 fi
+
+# The Windows build makes SDL2 and libpng from Debian's source packages.
+if [ "$tests" = 1 ]; then scripts/debian-sources.sh; fi
 
 # The browser tests' driver, pinned by tests/web/package-lock.json.
 if [ "$tests" = 1 ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then

@@ -21,8 +21,8 @@ bool WaylandCanConnect() {
 }  // namespace
 
 void PrepareVideo(const char* appId) {
-  ::setenv("SDL_VIDEO_X11_WMCLASS", appId, /*overwrite=*/0);
-  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId, /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, /*overwrite=*/0);
   SDL_SetHint(SDL_HINT_APP_NAME, "Zwerk Day");
   if (std::getenv("SDL_VIDEODRIVER") || WaylandCanConnect()) return;
   // Every driver but the ones that cannot work here; none left is no display.

@@ -99,7 +99,8 @@ TEST(Icons, WrittenAsRgbaPngs) {
     const std::filesystem::path file = dir.path() / (side + "x" + side + ".png");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
+    const std::string bytes = zwerk::test::ReadFile(file);
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << file;
     EXPECT_EQ(image.width, static_cast<png_uint_32>(icon.size));
     EXPECT_EQ(image.height, static_cast<png_uint_32>(icon.size));
     EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_ALPHA) << file;
@@ -108,6 +109,45 @@ TEST(Icons, WrittenAsRgbaPngs) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr)) << file;
     EXPECT_EQ(read, icon.rgba) << file;
   }
+}
+
+// The program's resource takes this file: every size, in order, each entry
+// pointing at the very PNG written for that size.
+TEST(Icons, WindowsIconFileHoldsEverySizeAsItsPng) {
+  zwerk::test::TempDir dir;
+  WriteIcons(dir.path());
+  const std::string ico = zwerk::test::ReadFile(dir.path() / kWindowsIconName);
+  const auto little = [&](std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      value = value << 8 | static_cast<std::uint8_t>(ico.at(at + static_cast<std::size_t>(i)));
+    return value;
+  };
+  ASSERT_GE(ico.size(), 6u);
+  EXPECT_EQ(little(0, 2), 0u);
+  EXPECT_EQ(little(2, 2), 1u) << "an icon, not a cursor";
+  std::vector<Icon> icons;
+  for (const Icon& icon : Icons())
+    if (icon.size <= kLargestWindowsIcon) icons.push_back(icon);
+  ASSERT_FALSE(icons.empty());
+  EXPECT_EQ(icons.back().size, 256) << "the largest an icon file names";
+  ASSERT_EQ(little(4, 2), icons.size());
+  std::size_t end = 6 + 16 * icons.size();
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    const std::string side = std::to_string(icons[i].size);
+    const std::string png = zwerk::test::ReadFile(dir.path() / (side + "x" + side + ".png"));
+    EXPECT_EQ(little(entry, 1),
+              icons[i].size == 256 ? 0u : static_cast<std::uint32_t>(icons[i].size));
+    EXPECT_EQ(little(entry + 1, 1), little(entry, 1)) << "square";
+    EXPECT_EQ(little(entry + 6, 2), 32u) << "bits per pixel";
+    const std::uint32_t size = little(entry + 8, 4), offset = little(entry + 12, 4);
+    EXPECT_EQ(offset, end) << "images follow one another";
+    ASSERT_LE(offset + size, ico.size());
+    EXPECT_EQ(ico.substr(offset, size), png) << side;
+    end = offset + size;
+  }
+  EXPECT_EQ(end, ico.size()) << "nothing after the last image";
 }
 
 }  // namespace

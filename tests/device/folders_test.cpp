@@ -1,7 +1,6 @@
 // The two folders: the player's saved files in one, the art in the other, and
 // fatal messages that name the file with its folder.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -97,7 +96,7 @@ TEST(DeviceFolders, FatalMessagesNameTheFileWithItsFolder) {
       {"read-only unlock file",
        [&flags](TwoFolders& f) {
          f.save.Write("state._dt", "0 0\r\n");
-         ::chmod((f.save.path() / "state._dt").c_str(), 0444);
+         test::MarkReadOnly(f.save.path() / "state._dt");
          f.device.WriteIntegers("state._dt", flags);
        },
        "Permission denied", true, "state._dt"},

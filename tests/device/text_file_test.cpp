@@ -1,6 +1,5 @@
 // The integer text form, the item rules and the file services around them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -96,7 +95,7 @@ TEST_F(TextFileTest, MissingFileIsFatal) {
 
 TEST_F(TextFileTest, ReadOnlyFileIsRefusedAndKept) {
   dir.Write("hs._dt", "9 9 9 9 9\r\n");
-  ::chmod((dir.path() / "hs._dt").c_str(), 0444);
+  test::MarkReadOnly(dir.path() / "hs._dt");
   const std::int16_t values[] = {1, 2, 3, 4, 5};
   EXPECT_EQ(ExitStatusOf([&] { device.WriteIntegers("hs._dt", values); }), 255);
   EXPECT_EQ(dir.Read("hs._dt"), "9 9 9 9 9\r\n");

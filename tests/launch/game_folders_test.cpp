@@ -184,6 +184,17 @@ TEST(GameFolders, TheSettingsAreKeptInTheConfigFolder) {
   }
 }
 
+// The help text names the places as the rules above choose them.
+TEST(GameFolders, TheHelpNamesTheSaveFolderTheSettingsAndThePicturesAsTheyAreChosen) {
+  EXPECT_EQ(PlatformFolderNames().saves, "$XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day");
+  EXPECT_EQ(PlatformFolderNames().settings.substr(0, 39),
+            "$XDG_CONFIG_HOME/zwerk-day/settings.ini");
+  EXPECT_NE(PlatformFolderNames().settings.find("~/.config/zwerk-day/settings.ini"),
+            std::string_view::npos);
+  EXPECT_NE(PlatformFolderNames().screenshots.find("user-dirs.dirs; else ~/Pictures"),
+            std::string_view::npos);
+}
+
 TEST(GameFolders, DataNamingNoFolderIsABadCommandLine) {
   Installed installed;
   GameOptions options;

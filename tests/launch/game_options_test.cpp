@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "launch/game_folders.h"
+
 namespace zwerk::launch {
 namespace {
 
@@ -121,11 +123,15 @@ TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
   ASSERT_NE(at, std::string::npos);
   for (const char* place :
        {"1. the folder given with --data", "2. $ZWERK_DATA_DIR", "3. PREFIX/share/zwerk-day",
-        "4. data/ beside this program", "$XDG_DATA_HOME/zwerk-day", "~/.local/share/zwerk-day"}) {
+        "4. data/ beside this program", "--save-dir DIR, else"}) {
     const std::size_t next = help.find(place, at);
     EXPECT_NE(next, std::string::npos) << place << " (in this order)";
     if (next != std::string::npos) at = next;
   }
+  // Where this system keeps the saves, and the pictures.
+  EXPECT_NE(help.find(std::string(PlatformFolderNames().saves), at), std::string::npos);
+  EXPECT_NE(help.find(std::string(PlatformFolderNames().screenshots)), std::string::npos);
+  EXPECT_NE(help.find(std::string(PlatformFolderNames().settings)), std::string::npos);
   for (const char* key :
        {"Enter", "Esc", "Space", "kickflip", "indy grab", "impossible", "shuv-it"})
     EXPECT_NE(help.find(key), std::string::npos) << key;

@@ -2,7 +2,6 @@
 #include "save/saved_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -146,7 +145,7 @@ TEST_F(SavedFilesTest, WriteCutShortLeavesTheOldFileWhole) {
 
 TEST_F(SavedFilesTest, ReadOnlyUnlockFileIsRefusedAndKept) {
   rig.dir.Write(kUnlockFileName, "0 0\r\n");
-  ::chmod((rig.dir.path() / kUnlockFileName).c_str(), 0444);
+  test::MarkReadOnly(rig.dir.path() / kUnlockFileName);
   state.yoxelUnlocked = 1;
   EXPECT_EQ(ExitStatusOf([&] { WriteUnlockFlags(rig.device, state); }), 255);
   EXPECT_EQ(rig.dir.Read(kUnlockFileName), "0 0\r\n");

@@ -18,10 +18,10 @@ constexpr host::Nanos kMs = 1'000'000;
 class GamepadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
     // SDL hands pad events only to a window with the focus, which the
     // window-less driver's never has.
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", /*overwrite=*/1);
+    SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", /*overwrite=*/1);
   }
 
   void SetUp() override {

@@ -46,7 +46,7 @@ void PushEventOfType(Uint32 type) {
 
 class SdlHostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
+  static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
 
   std::vector<std::string> TakeKeyStrings() {
     std::vector<host::KeyEvent> events;
@@ -91,7 +91,7 @@ TEST_F(SdlHostTest, AKeypadKeyIsItsTextWhenTheSystemSendsOne) {
 // Closing the window hands the game one key, which ends any wait it is in,
 // and ends the program at the poll after the one that took it.
 TEST(SdlHostCloseTest, ClosingTheWindowEndsTheWaitThenTheProgramAtTheNextPoll) {
-  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
   SdlHost host;
   Frame frame;
   host.Present(frame);
@@ -176,7 +176,7 @@ std::vector<std::string> KeyStringsOf(SdlHost& host) {
 // Looking away in a ride presses Space once; looking back and away again
 // presses it again; a ride frame while looking presses nothing.
 TEST(SdlHostAwayTest, LookingAwayInARidePressesSpaceOnceEachTime) {
-  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
   SdlHost host;
   const auto rideFrame = [&host] {
     host.RideFrameDrawn();
@@ -208,7 +208,7 @@ TEST(SdlHostAwayTest, LookingAwayInARidePressesSpaceOnceEachTime) {
 }
 
 TEST(SdlHostAwayTest, OutsideARideOrWithTheSettingOffLookingAwayPressesNothing) {
-  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
   WindowSettings settings;
   settings.pauseWhenAway = false;
   SdlHost off(settings);
@@ -229,7 +229,7 @@ TEST(SdlHostAwayTest, OutsideARideOrWithTheSettingOffLookingAwayPressesNothing) 
 // 5 as Enter, a controller's left shoulder as Space and its A as Esc instead
 // of Enter; a name SDL does not know is skipped.
 TEST(SdlHostRemapTest, OtherKeysAndButtonsGiveTheGamesKeys) {
-  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
   WindowSettings settings;
   settings.keys = {{"Up", keys::kUp, "W"},
                    {"Enter", keys::kEnter, "Keypad 5"},

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/variables.h"
+
 namespace zwerk::sdl {
 namespace {
 
@@ -69,7 +71,7 @@ Shown ReadWindow(const SdlScreen& screen) {
 
 class SdlScreenTest : public ::testing::TestWithParam<Shape> {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
+  static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0); }
   SdlScreenTest() {
     SDL_Init(SDL_INIT_VIDEO);
     screen = Open();
@@ -77,12 +79,12 @@ class SdlScreenTest : public ::testing::TestWithParam<Shape> {
   ~SdlScreenTest() override {
     screen.reset();
     SDL_Quit();
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    test::UnsetVariable("SDL_FRAMEBUFFER_ACCELERATION");
   }
 
   std::unique_ptr<SdlScreen> Open() {
     // The player's way of asking for the renderer.
-    if (GetParam().renderer) setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+    if (GetParam().renderer) test::SetVariable("SDL_FRAMEBUFFER_ACCELERATION", "1");
     auto opened = std::make_unique<SdlScreen>("test", GetParam().aspect, GetParam().scale, false);
     EXPECT_STREQ(opened->drawing(), GetParam().renderer ? "renderer" : "surface");
     return opened;
@@ -188,16 +190,16 @@ TEST(ChooseDrawing, ReadsSdlsFramebufferAccelerationVariable) {
   for (const Asked& a : kAsked) {
     SCOPED_TRACE(a.value ? a.value : "(not set)");
     if (a.value)
-      setenv("SDL_FRAMEBUFFER_ACCELERATION", a.value, 1);
+      test::SetVariable("SDL_FRAMEBUFFER_ACCELERATION", a.value);
     else
-      unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+      test::UnsetVariable("SDL_FRAMEBUFFER_ACCELERATION");
     const Drawing drawing = ChooseDrawing();
     EXPECT_EQ(drawing.renderer, a.renderer);
     EXPECT_EQ(drawing.driver, a.driver);
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0")
         << "SDL's own texture fallback stays off";
   }
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  test::UnsetVariable("SDL_FRAMEBUFFER_ACCELERATION");
   SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 

@@ -17,18 +17,32 @@ namespace zwerk::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Everything in it made writable first: Windows removes no read-only file.
+void RemoveTree(const fs::path& root, std::error_code& ec) {
+  fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (!it->is_symlink())
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(root, ec);
+}
+
+}  // namespace
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   path_ = fs::temp_directory_path() /
           ("zwerk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(path_);
+  std::error_code ec;
+  RemoveTree(path_, ec);
   fs::create_directories(path_);
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
+  RemoveTree(path_, ec);
 }
 
 void TempDir::Write(std::string_view name, std::string_view bytes) const {
@@ -97,6 +111,10 @@ void WriteFixtureData(const TempDir& dir) {
   const std::int16_t scores[] = {0, 0, 0, 0, 0};
   dir.Write("state._dt", FormatIntegerLine(flags));
   dir.Write("hs._dt", FormatIntegerLine(scores));
+}
+
+void MarkReadOnly(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 fs::path RealDataDir() {

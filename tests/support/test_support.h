@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "host/headless/headless_host.h"
 #include "game/game.h"
+#include "host/headless/headless_host.h"
 #include "tests/support/exit_status.h"
 
 namespace zwerk::test {
@@ -79,6 +79,9 @@ std::string CellText(const Frame& frame, int row, int column, int length, int co
 // Every cell of the screen in reading order, rows not separated, so a message
 // that wrapped onto the next row is found whole.
 std::string ScreenText(const Frame& frame, int colour);
+
+// Marks a file read-only to everyone, its owner too, as each system does it.
+void MarkReadOnly(const std::filesystem::path& file);
 
 // The generated data folder of the build, when the build made one.
 std::filesystem::path RealDataDir();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/window_icon.h"
 #include "tools/art/figure.h"
@@ -119,19 +120,76 @@ std::vector<Icon> BuildIcons() {
   return icons;
 }
 
+namespace {
+
+std::vector<std::uint8_t> EncodePng(const Icon& icon) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(icon.size);
+  image.height = static_cast<png_uint_32>(icon.size);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t length = 0;
+  std::vector<std::uint8_t> bytes;
+  if (png_image_write_get_memory_size(image, length, 0, icon.rgba.data(), 0, nullptr))
+    bytes.resize(length);
+  if (bytes.empty() ||
+      !png_image_write_to_memory(&image, bytes.data(), &length, 0, icon.rgba.data(), 0, nullptr))
+    throw std::runtime_error(std::string("cannot encode an icon: ") + image.message);
+  bytes.resize(length);
+  return bytes;
+}
+
+// Through a stream, which opens any path the platform can name.
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size())))
+    throw std::runtime_error("cannot write " + file.string());
+}
+
+void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WindowsIconFile(const std::vector<Icon>& all) {
+  constexpr std::uint32_t kHeader = 6, kEntry = 16;
+  // An icon file names sizes up to 256 only.
+  std::vector<Icon> icons;
+  for (const Icon& icon : all)
+    if (icon.size <= kLargestWindowsIcon) icons.push_back(icon);
+  std::vector<std::uint8_t> file;
+  PutLittle(file, 0, 2);  // reserved
+  PutLittle(file, 1, 2);  // an icon, not a cursor
+  PutLittle(file, static_cast<std::uint32_t>(icons.size()), 2);
+  std::vector<std::vector<std::uint8_t>> images;
+  auto offset = static_cast<std::uint32_t>(kHeader + kEntry * icons.size());
+  for (const Icon& icon : icons) {
+    images.push_back(EncodePng(icon));
+    const auto side = static_cast<std::uint32_t>(icon.size >= 256 ? 0 : icon.size);  // 0 is 256
+    PutLittle(file, side, 1);
+    PutLittle(file, side, 1);
+    PutLittle(file, 0, 1);   // not a palette image
+    PutLittle(file, 0, 1);   // reserved
+    PutLittle(file, 1, 2);   // planes
+    PutLittle(file, 32, 2);  // bits per pixel
+    PutLittle(file, static_cast<std::uint32_t>(images.back().size()), 4);
+    PutLittle(file, offset, 4);
+    offset += static_cast<std::uint32_t>(images.back().size());
+  }
+  for (const auto& image : images) file.insert(file.end(), image.begin(), image.end());
+  return file;
+}
+
 void WriteIcons(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  for (const Icon& icon : BuildIcons()) {
+  const std::vector<Icon> icons = BuildIcons();
+  for (const Icon& icon : icons) {
     const std::string size = std::to_string(icon.size);
-    const std::filesystem::path file = dir / (size + "x" + size + ".png");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(icon.size);
-    image.height = static_cast<png_uint_32>(icon.size);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, file.c_str(), 0, icon.rgba.data(), 0, nullptr))
-      throw std::runtime_error("cannot write " + file.string() + ": " + image.message);
+    WriteBytes(dir / (size + "x" + size + ".png"), EncodePng(icon));
   }
+  WriteBytes(dir / kWindowsIconName, WindowsIconFile(icons));
 }
 
 }  // namespace zwerk::art

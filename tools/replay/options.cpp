@@ -5,6 +5,7 @@
 
 #include "device/retrace.h"
 #include "device/terminal_text.h"
+#include "device/utf8_path.h"
 #include "host/headless/headless_host.h"
 
 namespace zwerk::replay {
@@ -50,28 +51,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--data") {
-      options.dataDir = value();
+      options.dataDir = Utf8Path(value());
     } else if (arg == "--save-dir") {
-      options.saveDir = value();
+      options.saveDir = Utf8Path(value());
     } else if (arg == "--keys") {
-      options.keysFile = value();
+      options.keysFile = Utf8Path(value());
     } else if (arg == "--until") {
       options.untilMs = ParseMilliseconds(value(), "--until");
     } else if (arg == "--close-at") {
       options.closeAtMs = ParseMilliseconds(value(), "--close-at");
     } else if (arg == "--trace") {
-      options.traceFile = value();
+      options.traceFile = Utf8Path(value());
     } else if (arg == "--shot") {
       const std::string& shotArg = value();
       const std::size_t colon = shotArg.find(':');
       if (colon == std::string::npos || colon + 1 == shotArg.size())
         throw UsageError("--shot wants MS:FILE.png, not \"" + ForTerminal(shotArg, 80) + "\"");
-      options.shots.push_back(
-          {ParseMilliseconds(shotArg.substr(0, colon), "--shot"), shotArg.substr(colon + 1)});
+      options.shots.push_back({ParseMilliseconds(shotArg.substr(0, colon), "--shot"),
+                               Utf8Path(shotArg.substr(colon + 1))});
     } else if (arg == "--text") {
       options.textAtMs.push_back(ParseMilliseconds(value(), "--text"));
     } else if (arg == "--final-shot") {
-      options.finalShot = value();
+      options.finalShot = Utf8Path(value());
     } else if (arg == "--final-text") {
       options.finalText = true;
     } else {

@@ -1,5 +1,3 @@
-#include "launch/game_folders.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,8 +11,9 @@
 
 #include "device/device.h"
 #include "device/file_io.h"
-#include "launch/user_dirs.h"
 #include "device/terminal_text.h"
+#include "launch/game_folders.h"
+#include "launch/user_dirs.h"
 
 namespace zwerk::launch {
 
@@ -156,6 +155,13 @@ fs::path Absolute(const fs::path& path) {
 }
 
 }  // namespace
+
+FolderNames PlatformFolderNames() {
+  return {"$XDG_DATA_HOME/zwerk-day, else ~/.local/share/zwerk-day",
+          "$XDG_CONFIG_HOME/zwerk-day/settings.ini (else\n  ~/.config/zwerk-day/settings.ini)",
+          "in zwerk-day/ of the desktop's\n                     pictures folder (user-dirs.dirs; "
+          "else ~/Pictures)"};
+}
 
 Surroundings Surroundings::OfThisProcess() {
   Surroundings around;
