@@ -1,5 +1,4 @@
 // Keyboard queue, retrace waits and waits of whole seconds.
-#include <algorithm>
 
 #include "device/device.h"
 #include "device/retrace.h"
@@ -32,7 +31,7 @@ std::string Device::PollKey() {
     // until the next key or refresh instead of spinning a core. A couple of
     // polls in a row, as the intro's key checks make, are no such loop.
     if (++emptyPollsSinceWait_ >= kTightLoopPolls)
-      host_.WaitForInput(retrace::NextRefreshStart(host_.Now()));
+      host_.RestForInput(retrace::NextRefreshStart(host_.Now()));
     return {};
   }
   emptyPollsSinceWait_ = 0;
@@ -78,7 +77,8 @@ void Device::WaitSeconds(int seconds) {
     host_.Present(frame_);
     const host::Nanos now = host_.Now();
     if (now >= deadline) return;
-    host_.WaitForInput(std::min(deadline, retrace::NextRefreshStart(now)));
+    // One wait to the end: nothing new is shown before it or a key.
+    host_.WaitForInput(deadline);
     bool keyDown = false;
     TakeHostKeys(&keyDown);
     if (keyDown) return;

@@ -34,10 +34,16 @@ class Host {
   // The game's time since the host started, kept by the rules of
   // host/game_time.h on every host: not the wall clock.
   virtual Nanos Now() = 0;
-  // Returns when `deadline` has come; Now() then reads the deadline.
+  // Returns when `deadline` has come; Now() then reads the deadline. A host
+  // with a wall clock may let the wall catch up later, before anything of it
+  // can be seen (host/wall_pace.h).
   virtual void SleepUntil(Nanos deadline) = 0;
   // Returns when a key event is waiting or at `deadline`, whichever is first.
   virtual void WaitForInput(Nanos deadline) = 0;
+  // The same wait, for a loop that polls the keyboard again and again and
+  // changes nothing until a key comes (a menu waiting): a host with a wall
+  // clock need not look at it at every refresh (host/wall_pace.h).
+  virtual void RestForInput(Nanos deadline) { WaitForInput(deadline); }
   // Appends the key events that arrived since the last call, oldest first.
   virtual void TakeKeys(std::vector<KeyEvent>& out) = 0;
   // Shows the frame in its current palette (a host may skip redundant calls).

@@ -61,11 +61,20 @@ try {
   await page.waitForTimeout(5000);
   const ticks = () => {
     const byType = {};
-    const all = fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p));
-    for (const pid of all) {
+    // Only this program's browser, never another one running on the machine.
+    const parent = {};
+    for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+      try { parent[pid] = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]; } catch { /* gone */ }
+    }
+    const ours = (pid) => {
+      for (let p = parent[pid], hops = 0; p && p !== '0' && hops < 64; p = parent[p], ++hops)
+        if (p === String(process.pid)) return true;
+      return false;
+    };
+    for (const pid of Object.keys(parent).filter(ours)) {
       let cmd;
       try { cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch { continue; }
-      if (!cmd.includes('chromium') || !cmd.includes('playwright')) continue;
+      if (!cmd.includes('chromium')) continue;
       const type = (/--type=([a-z-]+)/.exec(cmd) || [null, 'browser'])[1];
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
       byType[type] = (byType[type] || 0) + Number(stat[11]) + Number(stat[12]);

@@ -21,10 +21,12 @@ void HeadlessHost::At(Nanos at, FrameObserver observer) {
 }
 
 void HeadlessHost::WaitForInput(Nanos deadline) {
-  if (closeAt_ <= now_ && close_.KeyDue()) return;
+  // The close wakes a wait as a key does, until its key has been handed.
+  const bool closeToCome = !close_.handed();
+  if (closeToCome && closeAt_ <= now_) return;
   if (!script_.empty() && script_.front().at <= now_) return;
   Nanos next = script_.empty() ? deadline : std::min(deadline, script_.front().at);
-  if (close_.KeyDue()) next = std::min(next, closeAt_);
+  if (closeToCome) next = std::min(next, closeAt_);
   Advance(next);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <iostream>
@@ -15,9 +16,8 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
+#include "device/terminal_text.h"
 #include "host/close_request.h"
-#include "host/game_time.h"
-#include "host/key_moments.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
@@ -29,6 +29,7 @@
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
+#include "host/wall_pace.h"
 
 namespace zwerk {
 namespace {
@@ -41,10 +42,6 @@ constexpr host::Nanos kFreshEvents = kMilli;
 // ...and Present only when nothing else has for this long, which still keeps
 // the window answering.
 constexpr host::Nanos kPumpInterval = 30 * kMilli;
-// A machine that falls this far behind the game (a stalled system, a window
-// being dragged) lets the game's time go on from where it is rather than
-// racing to catch up.
-constexpr host::Nanos kMaxLag = 100 * kMilli;
 // How long a screenshot's name stays in the window's title.
 constexpr host::Nanos kTitleNotice = 4'000 * kMilli;
 const char* const kTitle = "Zwerk Day";
@@ -54,10 +51,16 @@ struct VideoSystem {
   VideoSystem() {
     sdl::PrepareVideo(ZWERK_APP_ID);
     sdl::WatchForWindowLoss();  // before SDL opens the display
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw std::runtime_error(SDL_getenv("SDL_VIDEODRIVER")
-                                   ? std::string("cannot start SDL video: ") + SDL_GetError()
-                                   : "no display to open the window on");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      // A display that is named but does not answer is not the same as none.
+      const char* named = SDL_getenv("DISPLAY");
+      if (SDL_getenv("SDL_VIDEODRIVER"))
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+      if (named && named[0] != '\0')
+        throw std::runtime_error(std::string("cannot open the display ") + ForTerminal(named) +
+                                 ": " + SDL_GetError());
+      throw std::runtime_error("no display to open the window on");
+    }
     // Without controller support the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back to drawing nowhere; a game nobody can
@@ -80,24 +83,17 @@ struct SdlHost::Impl {
   explicit Impl(const WindowSettings& asked)
       : settings(asked),
         screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved),
-        display(screen.window()) {
+        display(screen.window()),
+        pace(sdl::WallNow, sdl::SleepUntilWall) {
     std::vector<std::string> warnings;
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
     for (const std::string& w : warnings) std::cerr << "zwerk-day: settings: " << w << '\n';
     SDL_StartTextInput();
     if (!asked.icon.empty()) screen.SetIcon(asked.icon);
-    epoch = sdl::WallNow();
   }
 
   // The wall clock, counted like the game's time.
-  host::Nanos Wall() const { return sdl::WallNow() - epoch; }
-
-  // Before waiting for `deadline`: a machine far behind lets the game's time
-  // go on from here instead of hurrying through the frames it missed.
-  void CatchUp(host::Nanos deadline) {
-    const host::Nanos lag = Wall() - deadline;
-    if (lag > kMaxLag) epoch += lag;
-  }
+  host::Nanos Wall() const { return pace.Wall(); }
 
   void Handle(const SDL_Event& event) {
     // Only the text sent with a keypad key's own key-down replaces it.
@@ -143,7 +139,7 @@ struct SdlHost::Impl {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          screen.Invalidate();
+          Invalidate();
         // Without the focus nothing held repeats.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         Watch(event.window.event);
@@ -182,6 +178,7 @@ struct SdlHost::Impl {
     switch (command) {
       case sdl::WindowCommand::kToggleFullscreen:
         screen.ToggleFullscreen();
+        Invalidate();
         break;
       case sdl::WindowCommand::kScreenshot:
         SaveScreenshot();
@@ -239,16 +236,49 @@ struct SdlHost::Impl {
   void Show(const Frame& frame) {
     if (screen.Show(frame)) {
       drewSincePump = true;
+      exposed = false;  // drawn whole after any loss
       ++shown;
+      std::memcpy(onScreen.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
+      onScreen.palette = frame.palette;
     }
   }
 
-  // Shows the latest frame unless this refresh has had its look already.
+  // A picture the window does not show yet.
+  bool IsNew(const Frame& frame) const {
+    return frame.palette != onScreen.palette ||
+           std::memcmp(frame.bytes.data(), onScreen.bytes.data(), Frame::kVisibleBytes) != 0;
+  }
+
+  // Shows the latest frame unless this refresh has had its look already; a
+  // new picture waits for its moment on the wall clock. Ahead after a rest,
+  // the polls of time gone by show nothing.
   void Flush() {
-    const std::int64_t refresh = retrace::RefreshIndex(game);
-    if (!latest || refresh == lastLook) return;
+    const std::int64_t refresh = retrace::RefreshIndex(pace.game());
+    if (!latest || refresh == lastLook || pace.ahead()) return;
     lastLook = refresh;
-    Show(*latest);
+    if (IsNew(*latest)) {
+      pace.CatchUp();
+      Show(*latest);
+    } else {
+      Redraw();
+    }
+  }
+
+  // The window's picture is lost: drawn again at the next look, or at once
+  // while the game waits.
+  void Invalidate() {
+    screen.Invalidate();
+    exposed = true;
+  }
+
+  // A window uncovered or resized while the game waits gets its picture
+  // back at once, not at the game's next new one.
+  void Redraw() {
+    // Until it is drawn: a window in the middle of a resize may have no
+    // picture to draw into yet.
+    if (!exposed || shown == 0 || !screen.Show(onScreen)) return;
+    exposed = false;
+    drewSincePump = true;
   }
 
   // True when the player's keys are for the game; keys played back come
@@ -268,22 +298,27 @@ struct SdlHost::Impl {
     else
       Drain();
     while (!PlayerKeyWaiting()) {
+      Redraw();
       if (Wall() >= deadline) return false;
       // A held direction's next repeat wakes the wait too.
-      display.WaitUntil(std::min(epoch + deadline, pads.nextRepeat().value_or(epoch + deadline)));
+      const sdl::WallNanos until = pace.WallAt(deadline);
+      display.WaitUntil(std::min(until, pads.nextRepeat().value_or(until)));
       Pump();
     }
     return true;
   }
 
+  void WaitFor(host::Nanos deadline, bool resting);
+
   bool WaitWithSdl(host::Nanos deadline) {
     Drain();
     while (!PlayerKeyWaiting()) {
+      Redraw();
       const host::Nanos left = deadline - Wall();
       if (left <= 0) return false;
       if (left < kMilli) {
         // Too short for SDL's millisecond timeout; a key now waits for the next poll.
-        sdl::SleepUntilWall(epoch + deadline);
+        sdl::SleepUntilWall(pace.WallAt(deadline));
         return false;
       }
       const host::Nanos repeat = pads.nextRepeat().value_or(sdl::WallNow() + left) - sdl::WallNow();
@@ -302,22 +337,23 @@ struct SdlHost::Impl {
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
   sdl::Gamepads pads;
-  sdl::WallNanos epoch = 0;  // the wall clock's reading at game time 0
-  host::Nanos game = 0;      // the game's time
+  // The game's time, the wall clock it is kept on, and the moments of the
+  // keys it takes.
+  host::WallPace pace;
   std::vector<host::KeyEvent> keys;
   host::KeyPlayback playback;
   // Where in `keys` the keypad key just pressed sits, until its text may come.
   std::optional<std::size_t> replaceableKey;
   host::Nanos lastPump = 0;  // on the wall clock
   const Frame* latest = nullptr;
+  Frame onScreen;  // the picture the window shows
+  bool exposed = false;
   std::int64_t lastLook = std::numeric_limits<std::int64_t>::min();
   bool drewSincePump = false;
   std::int64_t shown = 0;
   // The window was asked to close: its key is on its way to the game, and
   // the next poll after the game took it ends the program.
   host::CloseRequest close;
-  // When the keys that came are taken, so that a recording replays exactly.
-  host::KeyMoments moments;
   std::function<void(const host::TimedKey&)> record;
   sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
@@ -328,6 +364,8 @@ struct SdlHost::Impl {
 
 SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 SdlHost::~SdlHost() {
+  // The program ends when the game's time has come, not before.
+  if (!impl_->close.KeyDue() && !impl_->close.handed()) impl_->pace.CatchUp();
   // A window that fails to tell its place keeps the last one kept.
   if (impl_->settings.keepPlace) try {
       impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen());
@@ -336,54 +374,58 @@ SdlHost::~SdlHost() {
     }
 }
 
-host::Nanos SdlHost::Now() { return impl_->game; }
+host::Nanos SdlHost::Now() { return impl_->pace.game(); }
 
 void SdlHost::SleepUntil(host::Nanos deadline) {
   Impl& m = *impl_;
   m.Flush();
-  if (deadline <= m.game) return;
-  m.CatchUp(deadline);
-  // One sleep to the absolute moment: how late it wakes does not move the
-  // next deadline, so lateness never adds up.
-  sdl::SleepUntilWall(m.epoch + deadline);
-  m.game = host::game_time::AfterWait(m.game, deadline);
+  m.pace.Waited(deadline);
 }
 
-void SdlHost::WaitForInput(host::Nanos deadline) {
-  Impl& m = *impl_;
-  m.Flush();
+void SdlHost::WaitForInput(host::Nanos deadline) { impl_->WaitFor(deadline, /*resting=*/false); }
+
+void SdlHost::RestForInput(host::Nanos deadline) { impl_->WaitFor(deadline, /*resting=*/true); }
+
+void SdlHost::Impl::WaitFor(host::Nanos deadline, bool resting) {
+  Flush();
   // A key played back wakes the wait at its own moment, as in a replay.
-  const std::optional<host::Nanos> played = m.playback.next();
-  if (played && *played <= m.game) return;
+  const std::optional<host::Nanos> played = playback.next();
+  if (played && *played <= pace.game()) return;
   const host::Nanos until = played ? std::min(deadline, *played) : deadline;
-  if (until <= m.game) return;
-  m.CatchUp(until);
-  const bool key = m.display.available() ? m.WaitOnDisplay(until) : m.WaitWithSdl(until);
-  if (!key) {
-    m.game = host::game_time::AfterWait(m.game, until);
-    return;
-  }
-  // Woken by a key: where a replay's wait for a key scripted at this moment
-  // wakes too.
-  m.game = m.moments.Woken(m.game, until, m.Wall());
+  // A loop that shows nothing new rests until a key, the next key played
+  // back, the title's notice's end or its next look at the clock.
+  // Controllers are read only when SDL is asked for events, so with one
+  // plugged in it looks at every refresh.
+  std::optional<host::Nanos> rest;
+  if (resting && latest && SDL_NumJoysticks() == 0 && (pace.ahead() || !IsNew(*latest)))
+    rest = std::min({played.value_or(std::numeric_limits<host::Nanos>::max()),
+                     titleUntil.value_or(std::numeric_limits<host::Nanos>::max()),
+                     Wall() + host::WallPace::kRestLook});
+  pace.WaitForInput(
+      until, rest, [this] { return PlayerKeyWaiting(); },
+      [this](host::Nanos t) { return display.available() ? WaitOnDisplay(t) : WaitWithSdl(t); });
 }
 
 void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   Impl& m = *impl_;
-  if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
-    m.Pump();
-  else
-    m.Drain();
+  // Ahead after a rest, what came is known already.
+  if (!m.pace.ahead()) {
+    m.pace.CatchUp();
+    if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
+      m.Pump();
+    else
+      m.Drain();
+  }
   m.playback.DropPlayerKeys(m.keys);
-  if (const std::optional<host::Nanos> at = m.moments.Look(m.game)) {
+  if (const std::optional<host::Nanos> at = m.pace.Look()) {
     for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
     m.keys.clear();
     m.replaceableKey.reset();
   }
   m.close.HandKey(out);
   std::vector<host::KeyEvent> played;
-  m.playback.TakeDue(m.game, played);
-  for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.game, std::move(key)}, out);
+  m.playback.TakeDue(m.pace.game(), played);
+  for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.pace.game(), std::move(key)}, out);
 }
 
 void SdlHost::RecordKeys(std::function<void(const host::TimedKey&)> record) {
@@ -396,15 +438,15 @@ void SdlHost::PlayKeys(std::vector<host::TimedKey> keys) {
 
 void SdlHost::Present(const Frame& frame) {
   Impl& m = *impl_;
-  if (m.Wall() - m.lastPump > kPumpInterval) m.Pump();
+  if (!m.pace.ahead() && m.Wall() - m.lastPump > kPumpInterval) m.Pump();
   m.latest = &frame;
   // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(m.game) > m.lastLook + 1) m.Flush();
+  if (retrace::RefreshIndex(m.pace.game()) > m.lastLook + 1) m.Flush();
 }
 
 void SdlHost::KeyboardPolled() {
   impl_->close.AtPoll();
-  impl_->game = host::game_time::AfterPoll(impl_->game, host::game_time::kPollCost);
+  impl_->pace.Polled();
 }
 
 void SdlHost::RideFrameDrawn() {
@@ -420,7 +462,10 @@ bool SdlHost::Closing() const { return impl_->close.handed(); }
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 
-host::Nanos SdlHost::WallNow() const { return impl_->Wall(); }
+host::Nanos SdlHost::WallNow() {
+  impl_->pace.CatchUp();
+  return impl_->Wall();
+}
 
 std::int64_t SdlHost::framesShown() const { return impl_->shown; }
 

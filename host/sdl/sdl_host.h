@@ -3,9 +3,11 @@
 // SDL2. Nothing of SDL shows here, so the game sees only host::Host.
 //
 // The game's time follows host/game_time.h exactly as on the headless host;
-// this host only sleeps until the wall clock has caught up with it. So a
-// frame lasts the same refreshes here as in a replay, however fast the
-// machine, and a late wake-up costs the game nothing.
+// this host only sleeps until the wall clock has caught up with it, and only
+// where that can be seen (host/wall_pace.h). So a frame lasts the same
+// refreshes here as in a replay, however fast the machine, and a late
+// wake-up costs the game nothing. A menu waiting for a key sleeps on the
+// display server's connection until a key comes.
 //
 // Closing the window ends a key wait or a timed wait as a key would, and the
 // program at the next keyboard poll after that: so a save that follows such
@@ -57,6 +59,7 @@ class SdlHost : public host::Host {
   host::Nanos Now() override;
   void SleepUntil(host::Nanos deadline) override;
   void WaitForInput(host::Nanos deadline) override;
+  void RestForInput(host::Nanos deadline) override;
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
@@ -74,9 +77,10 @@ class SdlHost : public host::Host {
   // Draws what changed in the window at once, bypassing the once-per-refresh rule.
   void PresentNow(const Frame& frame);
 
-  // For traces and measurements: the wall clock since the host started, and
-  // how many times a changed frame was sent to the window.
-  host::Nanos WallNow() const;
+  // For traces and measurements: the wall clock since the host started,
+  // once it has come up to the game's time, and how many times a changed
+  // frame was sent to the window.
+  host::Nanos WallNow();
   std::int64_t framesShown() const;
 
  private:

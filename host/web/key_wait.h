@@ -3,6 +3,8 @@
 // press. Told by the host's own calls, not by the game: a splash, a menu or a
 // panel polls the keyboard and waits for input a refresh at a time, while a
 // ride sleeps through each frame's retrace waits.
+#include <optional>
+
 #include "host/host.h"
 
 namespace zwerk::web {
@@ -18,6 +20,11 @@ class KeyWaitWatch {
   // The game sleeps: it plays on its own.
   void Slept();
   bool waiting() const { return waiting_; }
+  // When the game, waiting for input on and on, becomes a wait for a key.
+  std::optional<host::Nanos> turnsAt() const {
+    if (!sinceSleep_ || waiting_) return std::nullopt;
+    return since_ + kAfter;
+  }
 
  private:
   bool sinceSleep_ = false;

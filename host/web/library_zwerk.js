@@ -1,5 +1,6 @@
 // The page's side of the browser host (host/web/web_host.cpp): the wall
-// clock's sleeps, the key events and the canvas; the saved files are kept by
+// clock's sleeps, the key events and the canvas, drawn on the display's
+// refresh; the saved files are kept by
 // host/web/saves.js. The page itself (web/page.js) hands over its canvas and
 // shows what the Module.onSaveError, onSaved, onWriting, onEnded, onKeyTaken
 // and onKeyWait calls report; its game controllers and on-screen buttons come
@@ -14,6 +15,12 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     shown: false,
+    // The picture handed over and not drawn yet: where it is in the game's
+    // memory and the rectangle that is new in it.
+    picture: 0,
+    dirty: null,
+    frameAsked: false,
+    lastDraw: -Infinity,
     // The page's clock stands still while the page is hidden.
     hiddenMs: 0,
     hiddenAt: null,
@@ -39,6 +46,31 @@ mergeInto(LibraryManager.library, {
         // A hidden page's timers are slowed to a second or more.
         Zwerk.pending.slice().forEach(function(check) { check(); });
       }
+    },
+
+    // At the display's refresh: draws what is new of the latest picture. A
+    // page held up runs its late refresh's callback just before the next
+    // one; the picture waits for that next one rather than being drawn twice
+    // within a refresh.
+    frame: function() {
+      var now = performance.now();
+      if (now - Zwerk.lastDraw < 6) return requestAnimationFrame(Zwerk.frame);
+      Zwerk.frameAsked = false;
+      Zwerk.lastDraw = now;
+      Zwerk.draw();
+    },
+
+    draw: function() {
+      var d = Zwerk.dirty;
+      if (!d) return;
+      Zwerk.dirty = null;
+      // For measurements: how long the page took to its first picture.
+      if (!Zwerk.shown) {
+        Zwerk.shown = true;
+        performance.mark('zwerk-first-picture');
+      }
+      var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Zwerk.picture, 320 * 200 * 4), 320, 200);
+      Zwerk.context.putImageData(image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
     },
 
     push: function(event) {
@@ -169,13 +201,22 @@ mergeInto(LibraryManager.library, {
 
   zwerk_show__deps: ['$Zwerk'],
   zwerk_show: function(pixels, x, y, w, h) {
-    // For measurements: how long the page took to its first picture.
-    if (!Zwerk.shown) {
-      Zwerk.shown = true;
-      performance.mark('zwerk-first-picture');
+    // The game's buffer holds the whole latest picture; only the rectangle
+    // drawn is kept here, grown by every new picture until the refresh.
+    Zwerk.picture = pixels;
+    var d = Zwerk.dirty;
+    if (d) {
+      d.x0 = Math.min(d.x0, x);
+      d.y0 = Math.min(d.y0, y);
+      d.x1 = Math.max(d.x1, x + w);
+      d.y1 = Math.max(d.y1, y + h);
+    } else {
+      Zwerk.dirty = {x0: x, y0: y, x1: x + w, y1: y + h};
     }
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
-    Zwerk.context.putImageData(image, 0, 0, x, y, w, h);
+    if (!Zwerk.frameAsked) {
+      Zwerk.frameAsked = true;
+      requestAnimationFrame(Zwerk.frame);
+    }
   },
 
   // The saved files' keeping is host/web/saves.js (a --pre-js).
@@ -188,7 +229,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // The game's time it ended at comes second.
+  zwerk_ended__deps: ['$Zwerk'],
   zwerk_ended: function(status, gameMs) {
+    // The last picture stays on the page: drawn now, as nothing follows it.
+    Zwerk.draw();
     if (Module['onEnded']) Module['onEnded'](status, gameMs);
   },
 });

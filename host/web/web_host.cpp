@@ -34,6 +34,8 @@ int zwerk_next_event(char* code, int codeSize, char* key, int keySize, double* n
 void zwerk_took_key(const char* line, double atMs);
 // The game waits for a key (1) or plays on (0).
 void zwerk_key_wait(int waiting);
+// The picture in `pixels` is new in this rectangle: drawn at the display's
+// next refresh, with whatever else is new by then.
 void zwerk_show(const std::uint32_t* pixels, int x, int y, int w, int h);
 void zwerk_write_saves();
 void zwerk_save_failed(const char* why);
@@ -48,10 +50,6 @@ constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventPadButto
 constexpr int kEventRepeat = 8, kEventCtrl = 16, kEventAlt = 32, kEventMeta = 64;
 
 constexpr host::Nanos kMilli = 1'000'000;
-// A page far behind the game (a hidden tab, whose timers the browser slows
-// to a second or more) lets the game's time go on from where it is rather
-// than racing through the frames it missed.
-constexpr host::Nanos kMaxLag = 100 * kMilli;
 // Ride frames further apart than this are not one ride's: a hide between
 // them is no reason to pause (at speed 1 a frame lasts four refreshes).
 constexpr host::Nanos kRideFrameGap = retrace::RefreshStart(10);
@@ -69,21 +67,15 @@ int WholeNumber(double v) {
 
 }  // namespace
 
-WebHost::WebHost() : pixels_(static_cast<std::size_t>(Frame::kVisibleBytes)) {
+WebHost::WebHost()
+    : pace_(PerformanceNow, [](Nanos wall) { zwerk_sleep_until(ToMs(wall)); }),
+      pixels_(static_cast<std::size_t>(Frame::kVisibleBytes)) {
   zwerk_attach();
-  epoch_ = PerformanceNow();
-}
-
-host::Nanos WebHost::Wall() const { return PerformanceNow() - epoch_; }
-
-void WebHost::CatchUp(Nanos deadline) {
-  const Nanos lag = Wall() - deadline;
-  if (lag > kMaxLag) epoch_ += lag;
 }
 
 void WebHost::CheckStop(Nanos to) {
   if (to <= stopAt_) return;
-  game_ = stopAt_;
+  pace_.Waited(stopAt_);
   throw host::ProgramExit{kStoppedStatus};
 }
 
@@ -118,40 +110,51 @@ void WebHost::SleepUntil(Nanos deadline) {
   Flush();
   keyWait_.Slept();
   TellKeyWait();
-  if (deadline <= game_) return;
+  if (deadline <= pace_.game()) return;
   CheckStop(deadline);
   Persist();
-  CatchUp(deadline);
-  // One sleep to the absolute moment: how late it wakes does not move the
-  // next deadline, so lateness never adds up.
-  zwerk_sleep_until(ToMs(epoch_ + deadline));
-  game_ = host::game_time::AfterWait(game_, deadline);
+  pace_.Waited(deadline);
 }
 
-void WebHost::WaitForInput(Nanos deadline) {
+void WebHost::WaitForInput(Nanos deadline) { WaitFor(deadline, /*resting=*/false); }
+
+void WebHost::RestForInput(Nanos deadline) { WaitFor(deadline, /*resting=*/true); }
+
+void WebHost::WaitFor(Nanos deadline, bool resting) {
   Flush();
   // A key played back wakes the wait at its own moment, as in a replay.
   const std::optional<Nanos> played = playback_.next();
-  if (played && *played <= game_) return;
+  if (played && *played <= pace_.game()) return;
   const Nanos until = played ? std::min(deadline, *played) : deadline;
-  if (until <= game_) return;
+  if (until <= pace_.game()) return;
   CheckStop(until);
-  keyWait_.InputWait(game_);
+  keyWait_.InputWait(pace_.game());
   TellKeyWait();
-  Persist();
-  CatchUp(until);
+  // A loop that shows nothing new rests until a key, the next key played
+  // back, the stop moment, the line under the picture saying a key is
+  // awaited, or its next look at the clock; the saved files it may just have
+  // written are looked at before, not a rest later.
+  std::optional<Nanos> rest;
+  if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
+    rest = std::min({played.value_or(stopAt_), stopAt_, keyWait_.turnsAt().value_or(stopAt_),
+                     Wall() + host::WallPace::kRestLook});
+  Persist(/*now=*/rest && !pace_.ahead());
+  pace_.WaitForInput(
+      until, rest, [this] { return PlayerKeyWaiting(); },
+      [this](Nanos t) { return WaitOnPage(t); });
+}
+
+bool WebHost::WaitOnPage(Nanos until) {
   TakeEvents();
   bool key = PlayerKeyWaiting();
   while (!key && Wall() < until) {
     // A held direction's next repeat wakes the wait too.
-    zwerk_wait_for_event(ToMs(epoch_ + std::min(until, pads_.nextRepeat().value_or(until))));
+    zwerk_wait_for_event(ToMs(pace_.WallAt(std::min(until, pads_.nextRepeat().value_or(until)))));
     Persist();  // the page hiding wakes the wait for this
     TakeEvents();
     key = PlayerKeyWaiting();
   }
-  // Woken by a key: where a replay's wait for a key scripted at this moment
-  // wakes too.
-  game_ = key ? moments_.Woken(game_, until, Wall()) : host::game_time::AfterWait(game_, until);
+  return key;
 }
 
 void WebHost::TellKeyWait() {
@@ -161,15 +164,19 @@ void WebHost::TellKeyWait() {
 }
 
 void WebHost::TakeKeys(std::vector<host::KeyEvent>& out) {
-  TakeEvents();
+  // Ahead after a rest, what came is known already.
+  if (!pace_.ahead()) {
+    pace_.CatchUp();
+    TakeEvents();
+  }
   playback_.DropPlayerKeys(keys_);
-  if (const std::optional<Nanos> at = moments_.Look(game_)) {
+  if (const std::optional<Nanos> at = pace_.Look()) {
     for (host::KeyEvent& key : keys_) Deliver(host::TimedKey{*at, std::move(key)}, out);
     keys_.clear();
   }
   std::vector<host::KeyEvent> played;
-  playback_.TakeDue(game_, played);
-  for (host::KeyEvent& key : played) Deliver(host::TimedKey{game_, std::move(key)}, out);
+  playback_.TakeDue(pace_.game(), played);
+  for (host::KeyEvent& key : played) Deliver(host::TimedKey{pace_.game(), std::move(key)}, out);
 }
 
 void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
@@ -181,16 +188,16 @@ void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
 
 void WebHost::RideFrameDrawn() {
   const int hides = zwerk_times_hidden();
-  if (hides != hidesAtRideFrame_ && game_ - lastRideFrame_ <= kRideFrameGap)
+  if (hides != hidesAtRideFrame_ && pace_.game() - lastRideFrame_ <= kRideFrameGap)
     keys_.push_back(host::KeyEvent{keys::kSpace});  // the pause
   hidesAtRideFrame_ = hides;
-  lastRideFrame_ = game_;
+  lastRideFrame_ = pace_.game();
 }
 
 void WebHost::KeyboardPolled() {
-  const Nanos after = host::game_time::AfterPoll(game_, host::game_time::kPollCost);
+  const Nanos after = host::game_time::AfterPoll(pace_.game(), host::game_time::kPollCost);
   CheckStop(after);
-  game_ = after;
+  pace_.Polled();
 }
 
 void WebHost::PlayKeys(std::vector<host::TimedKey> keys) {
@@ -248,14 +255,23 @@ void WebHost::TakeEvents() {
 void WebHost::Present(const Frame& frame) {
   latest_ = &frame;
   // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(game_) > lastLook_ + 1) Flush();
+  if (retrace::RefreshIndex(pace_.game()) > lastLook_ + 1) Flush();
 }
 
-// Shows the latest frame unless this refresh has had its look already.
+bool WebHost::IsNew(const Frame& frame) const {
+  return whole_ || frame.palette != shown_.palette ||
+         std::memcmp(frame.bytes.data(), shown_.bytes.data(), Frame::kVisibleBytes) != 0;
+}
+
+// Shows the latest frame unless this refresh has had its look already; a
+// new picture waits for its moment on the wall clock. Ahead after a rest,
+// the polls of time gone by show nothing.
 void WebHost::Flush() {
-  const std::int64_t refresh = retrace::RefreshIndex(game_);
-  if (!latest_ || refresh == lastLook_) return;
+  const std::int64_t refresh = retrace::RefreshIndex(pace_.game());
+  if (!latest_ || refresh == lastLook_ || pace_.ahead()) return;
   lastLook_ = refresh;
+  if (!IsNew(*latest_)) return;
+  pace_.CatchUp();
   Show(*latest_);
 }
 
@@ -283,7 +299,7 @@ void WebHost::Show(const Frame& frame) {
 void WebHost::End(int status) {
   if (latest_) Show(*latest_);
   Persist(/*now=*/true);
-  zwerk_ended(status, ToMs(game_));
+  zwerk_ended(status, ToMs(pace_.game()));
 }
 
 }  // namespace zwerk

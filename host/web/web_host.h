@@ -4,13 +4,16 @@
 // host::Host.
 //
 // The game's time follows host/game_time.h exactly as on the other hosts;
-// this host only sleeps until the wall clock has caught up with it, each
-// sleep handing the browser back its thread (Asyncify), so the page stays
-// live and a waiting menu costs next to nothing. Pacing runs on the game's
-// own 70.086 Hz whatever the display's refresh rate.
+// this host only sleeps until the wall clock has caught up with it, and only
+// where that can be seen (host/wall_pace.h), each sleep handing the browser
+// back its thread (Asyncify), so the page stays live and a waiting menu
+// wakes about once a second. Pacing runs on the game's own 70.086 Hz
+// whatever the display's refresh rate.
 //
-// The frame is shown when the game stops to wait, at most once per refresh,
-// as in the window.
+// The frame is handed to the page when the game stops to wait, at most once
+// per refresh and only once its moment has come, as in the window; the page
+// draws the latest one it was handed at the display's next refresh, so a
+// late page never shows several frames at once.
 //
 // The wall clock it reads is the page's, which stops while the page is
 // hidden: the game's time then stops too and goes on from there when the
@@ -27,9 +30,9 @@
 
 #include "device/frame.h"
 #include "host/host.h"
-#include "host/key_moments.h"
 #include "host/key_playback.h"
 #include "host/pad_keys.h"
+#include "host/wall_pace.h"
 #include "host/web/browser_keys.h"
 #include "host/web/key_wait.h"
 #include "host/web/save_mirror.h"
@@ -48,9 +51,10 @@ class WebHost : public host::Host {
 
   WebHost();
 
-  Nanos Now() override { return game_; }
+  Nanos Now() override { return pace_.game(); }
   void SleepUntil(Nanos deadline) override;
   void WaitForInput(Nanos deadline) override;
+  void RestForInput(Nanos deadline) override;
   void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
   void KeyboardPolled() override;
@@ -72,8 +76,10 @@ class WebHost : public host::Host {
   void End(int status);
 
  private:
-  Nanos Wall() const;
-  void CatchUp(Nanos deadline);
+  Nanos Wall() const { return pace_.Wall(); }
+  void WaitFor(Nanos deadline, bool resting);
+  bool WaitOnPage(Nanos until);
+  bool IsNew(const Frame& frame) const;
   void Flush();
   void Show(const Frame& frame);
   void CheckStop(Nanos to);
@@ -83,13 +89,13 @@ class WebHost : public host::Host {
   void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out);
   void TellKeyWait();
 
-  Nanos epoch_ = 0;  // performance.now() at game time 0, in nanoseconds
-  Nanos game_ = 0;
+  // The game's time on the page's clock, in nanoseconds; the moments of the
+  // keys it takes.
+  host::WallPace pace_;
   Nanos stopAt_ = std::numeric_limits<Nanos>::max();
   std::vector<host::KeyEvent> keys_;
   web::BrowserKeyboard keyboard_;
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons
-  host::KeyMoments moments_;
   web::KeyWaitWatch keyWait_;
   bool toldKeyWait_ = false;
   // The page's count of times it was hidden, at the last ride frame, and

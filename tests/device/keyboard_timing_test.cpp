@@ -4,6 +4,7 @@
 #include "device/device.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
+#include "host/game_time.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk {
@@ -107,6 +108,40 @@ TEST_F(KeyboardTimingTest, AKeyQueuedBeforeATimedWaitDoesNotShortenIt) {
   device.WaitSeconds(2);
   EXPECT_EQ(device.Now(), Ms(2) + 36 * 10'000'000'000 / 182);
   EXPECT_EQ(device.PollKey(), "q");
+}
+
+// Which waits a host may rest in (look at its clock seldom): a polling loop
+// that finds nothing, never a timed wait, whose end shows something new.
+TEST(WaitKindTest, OnlyAPollingLoopRestsAndATimedWaitIsOneWait) {
+  struct CountingHost : HeadlessHost {
+    void WaitForInput(Nanos deadline) override {
+      ++waits;
+      HeadlessHost::WaitForInput(deadline);
+    }
+    void RestForInput(Nanos deadline) override {
+      ++rests;
+      HeadlessHost::WaitForInput(deadline);
+    }
+    int waits = 0, rests = 0;
+  };
+  test::TempDir dir;
+  CountingHost host;
+  Device device(host, dir.path());
+
+  device.WaitSeconds(3);
+  EXPECT_EQ(host.waits, 1) << "one wait to its end";
+  EXPECT_EQ(host.rests, 0);
+
+  device.PollKey();
+  device.PollKey();
+  EXPECT_EQ(host.rests, 0) << "a couple of polls in a row are no loop";
+
+  const host::Nanos pressed = host.Now() + Ms(500);
+  host.Press(pressed, keys::kEnter);
+  EXPECT_EQ(device.WaitForKey(), keys::kEnter);
+  EXPECT_EQ(host.waits, 1);
+  EXPECT_GT(host.rests, 30) << "a rest a refresh on this host";
+  EXPECT_EQ(device.Now(), pressed + host::game_time::kPollCost);
 }
 
 TEST_F(KeyboardTimingTest, FatalErrorShowsItsMessageUntilAKeyIsPressed) {

@@ -86,7 +86,7 @@ VirtualDisplay::VirtualDisplay(const fs::path& xvfb, const fs::path& workDir,
                                    std::vector<std::string>{"-displayfd", "1", "-screen", "0",
                                                             screen, "-nolisten", "tcp", "-noreset"},
                                    workDir, log_);
-  for (int i = 0; i < 200 && started->Running(); ++i) {
+  for (int i = 0; i < 600 && started->Running(); ++i) {
     // The number is a line of digits alone, among the server's complaints.
     int number = -1;
     std::istringstream lines(ReadFile(log_));
@@ -96,9 +96,10 @@ VirtualDisplay::VirtualDisplay(const fs::path& xvfb, const fs::path& workDir,
     if (number >= 0 && fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
       ::setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
       // Listening is not yet answering: on a loaded machine the server may
-      // still be starting up when a window would try to connect.
+      // still be starting up when a window would try to connect: give it
+      // half a minute, as a busy 2-core machine may need.
       const fs::path probe = FindOnPath("xdotool");
-      for (int j = 0; j < 100 && !probe.empty() && started->Running(); ++j) {
+      for (int j = 0; j < 600 && !probe.empty() && started->Running(); ++j) {
         if (RunProgram(probe, {"getdisplaygeometry"}).status == 0) break;
         std::this_thread::sleep_for(milliseconds(50));
       }
