@@ -32,7 +32,7 @@ fi
 
 stage "the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
   -DZWERK_BUILD_SDL=ON -DZWERK_BUILD_TESTS=ON -DZWERK_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$here/build-asan" -j"$jobs"
 # The other compiler's art is compared with the main build's, byte for byte.
@@ -44,7 +44,7 @@ cmake --build "$here/build-asan" -j"$jobs"
 
 stage "fuzzing"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DZWERK_SANITIZE=ON \
   -DZWERK_BUILD_FUZZERS=ON -DZWERK_BUILD_SDL=OFF -DZWERK_BUILD_TESTS=OFF \
   -DZWERK_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$here/build-fuzz" -j"$jobs" --target fuzzers

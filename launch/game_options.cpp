@@ -140,7 +140,8 @@ Where the game looks for its files:
   The art folder is the first of:
     1. the folder given with --data
     2. $ZWERK_DATA_DIR
-    3. PREFIX/share/zwerk-day, where PREFIX/bin holds this program (an install)
+    3. PREFIX/share/zwerk-day, where this program lies in PREFIX/bin or
+       PREFIX/games (an install)
     4. data/ beside this program (a build folder)
   The saved files (state._dt: unlocks, hs._dt: high scores) are kept in
     --save-dir DIR, else )" +

@@ -2,7 +2,8 @@
 # Installs what building, playing and testing need, then configures and builds.
 #   scripts/setup.sh [--quiet] [--tests]
 # Safe to run again: installs only missing packages and rebuilds only what changed.
-# With --quiet the build log goes to build/build.log: one line of progress while
+# What apt and npm print goes to build/setup.log: one line for each of them
+# when they have work, the log's end on failure. With --quiet the build log goes to build/build.log: one line of progress while
 # something is built, nothing when all is up to date, the log's end on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,27 +17,61 @@ for arg in "$@"; do
   esac
 done
 
-packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
-          xvfb xauth xdotool imagemagick
-          desktop-file-utils appstream man-db dpkg-dev binutils python3-xlib x11-utils)
+# One group a line. The game and its build:
+packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
+# The test suite, the benchmarks and the window tests:
+packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-xlib x11-utils)
+# The install checks and the .deb (CPack's Debian generator needs file):
+packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
-# builds, emscripten for the web build and the browser that tests it, and
-# mingw-w64 with Debian's zlib for it and Wine for the Windows build.
+# builds, emscripten for the web build, the browser that tests it, a window
+# manager and a Wayland compositor for the window tests, lintian for the
+# package, and mingw-w64 with Debian's zlib for it and Wine for the Windows
+# build.
 if [ "$tests" = 1 ]; then
-  packages+=(clang libclang-rt-dev llvm emscripten chromium openbox weston
-             g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)
+  packages+=(clang libclang-rt-dev llvm)
+  packages+=(emscripten chromium)
+  packages+=(openbox weston)
+  packages+=(lintian)
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)
+  # Node.js and npm drive the browser. Where they came with the machine and not
+  # from Debian, Debian's npm would conflict with them: ask for the commands.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+mkdir -p build
+setup_log=build/setup.log
+# `logged WHAT COMMAND...` runs a step with its output in the set-up log; the
+# log's end is shown if it fails.
+logged() {
+  local what=$1
+  shift
+  if ! "$@" >>"$setup_log" 2>&1; then
+    echo "$what failed; the end of $setup_log:" >&2
+    tail -n 30 "$setup_log" >&2
+    exit 1
+  fi
+}
+: >"$setup_log"
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  echo "Installing ${#missing[@]} packages (log: $setup_log)"
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null ||
+      { echo "Installing needs root: run as root, or install sudo, for: ${missing[*]}" >&2; exit 1; }
+    as_root=(sudo)
+  fi
+  # sudo clears the environment, so the variable is given inside it. The lock
+  # timeout lets a second set-up wait for one already installing.
+  apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  logged "apt-get update" "${apt[@]}" update
+  logged "Installing ${missing[*]}" "${apt[@]}" install -y "${missing[@]}"
 fi
 
 # The Windows build makes SDL2 and libpng from Debian's source packages.
@@ -44,7 +79,9 @@ if [ "$tests" = 1 ]; then scripts/debian-sources.sh; fi
 
 # The browser tests' driver, pinned by tests/web/package-lock.json.
 if [ "$tests" = 1 ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  echo "Installing the browser tests' driver from npm (log: $setup_log)"
+  export npm_config_update_notifier=false
+  logged "npm ci in tests/web" npm ci --prefix tests/web --no-audit --no-fund
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -56,7 +93,6 @@ if ((!quiet)); then
   exit 0
 fi
 
-mkdir -p build
 log=build/build.log
 if ! "${configure[@]}" >"$log" 2>&1; then
   cat "$log" >&2

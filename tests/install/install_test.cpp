@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -146,38 +148,113 @@ TEST(Install, TheManualPageRendersWithoutWarnings) {
     EXPECT_NE(man.out.find(part), std::string::npos) << part;
 }
 
+// The options that --help lists: "  --name ..." lines of its option block.
+std::set<std::string> HelpOptions(const std::string& help) {
+  std::set<std::string> options;
+  const std::string block = help.substr(0, help.find("\n\n", help.find("Options:")));
+  const std::regex option(R"((?:^|\n)  (--[a-z][a-z-]*))");
+  for (std::sregex_iterator m(block.begin(), block.end(), option), end; m != end; ++m)
+    options.insert((*m)[1]);
+  return options;
+}
+
+// The options that the manual page describes: the tags of its OPTIONS section.
+std::set<std::string> ManualPageOptions(const std::string& page) {
+  std::set<std::string> options;
+  const std::size_t from = page.find("\n.SH OPTIONS\n");
+  if (from == std::string::npos) return options;
+  const std::string section = page.substr(from, page.find("\n.SH ", from + 1) - from);
+  const std::regex tag(R"(\n\.TP\n\.B[IR]* \\-\\-([a-z][a-z\\-]*))");
+  for (std::sregex_iterator m(section.begin(), section.end(), tag), end; m != end; ++m)
+    options.insert("--" + std::regex_replace((*m)[1].str(), std::regex(R"(\\-)"), "-"));
+  return options;
+}
+
+TEST(Install, TheManualPageDescribesEveryOptionThatHelpLists) {
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix";
+  Install(prefix);
+  const RunResult help = RunProgram(prefix / "bin/zwerk-day", {"--help"});
+  ASSERT_EQ(help.status, 0) << help.err;
+  const std::set<std::string> listed = HelpOptions(help.out);
+  EXPECT_GE(listed.size(), 10u) << help.out;
+  EXPECT_TRUE(listed.count("--record")) << help.out;
+  EXPECT_EQ(ManualPageOptions(ReadFile(prefix / "share/man/man6/zwerk-day.6")), listed);
+}
+
 std::string Field(const fs::path& deb, const std::string& name) {
   const RunResult run = RunProgram(Tool("dpkg-deb"), {"-f", deb.string(), name});
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
 }
 
-TEST(Package, TheDebHoldsTheInstalledFilesAndDependsOnTheLibrariesItLinks) {
-  TempDir dir;
-  const RunResult packed =
-      RunProgram(ZWERK_CPACK, {"-G", "DEB", "--config", (BuildDir() / "CPackConfig.cmake").string(),
-                               "-B", (dir.path() / "out").string()});
-  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
-  fs::path deb;
-  for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
-    if (entry.path().extension() == ".deb") deb = entry.path();
-  ASSERT_FALSE(deb.empty()) << packed.out;
+// The .deb packed once for the package's tests, in a folder of its own.
+class Package : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<TempDir>();
+    const RunResult packed = RunProgram(
+        ZWERK_CPACK, {"-G", "DEB", "--config", (BuildDir() / "CPackConfig.cmake").string(), "-B",
+                      (dir_->path() / "out").string()});
+    packOutput_ = packed.out + packed.err;
+    if (packed.status != 0) return;
+    for (const auto& entry : fs::directory_iterator(dir_->path() / "out"))
+      if (entry.path().extension() == ".deb") deb_ = entry.path();
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+  void SetUp() override { ASSERT_FALSE(deb_.empty()) << "cpack made no .deb: " << packOutput_; }
+  static const fs::path& deb() { return deb_; }
+  static const fs::path& dir() { return dir_->path(); }
 
+ private:
+  static inline std::unique_ptr<TempDir> dir_;
+  static inline fs::path deb_;
+  static inline std::string packOutput_;
+};
+
+std::string Gunzipped(const fs::path& file) {
+  const RunResult run = RunProgram(FindOnPath("gzip"), {"-dc", file.string()});
+  EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+  return run.out;
+}
+
+TEST_F(Package, HoldsTheInstalledFilesInDebiansPlacesAndDependsOnTheLibrariesItLinks) {
   const RunResult unpacked =
-      RunProgram(Tool("dpkg-deb"), {"-x", deb.string(), (dir.path() / "unpacked").string()});
+      RunProgram(Tool("dpkg-deb"), {"-x", deb().string(), (dir() / "unpacked").string()});
   ASSERT_EQ(unpacked.status, 0) << unpacked.err;
-  // The package is stripped, so it is held against a stripped install.
-  const fs::path prefix = dir.path() / "prefix", usr = dir.path() / "unpacked" / "usr";
+  // The package is stripped, so it is held against a stripped install. A
+  // game's program lies in games/, manual pages are compressed, and the
+  // package's papers come beside them.
+  const fs::path prefix = dir() / "prefix", usr = dir() / "unpacked" / "usr";
   Install(prefix, {"--strip"});
-  ASSERT_EQ(FilesBelow(usr), GameFiles());
+  const std::map<std::string, std::string> moved = {
+      {"bin/zwerk-day", "games/zwerk-day"},
+      {"share/man/man6/zwerk-day.6", "share/man/man6/zwerk-day.6.gz"}};
+  std::set<std::string> packaged = {"share/doc/zwerk-day/copyright",
+                                    "share/doc/zwerk-day/changelog.gz"};
   for (const std::string& file : GameFiles())
+    packaged.insert(moved.count(file) ? moved.at(file) : file);
+  ASSERT_EQ(FilesBelow(usr), packaged);
+  for (const std::string& file : GameFiles()) {
+    if (moved.count(file)) continue;
     EXPECT_EQ(ReadFile(usr / file), ReadFile(prefix / file)) << file;
-  EXPECT_EQ(Field(deb, "Package"), "zwerk-day\n");
-  EXPECT_EQ(Field(deb, "Section"), "games\n");
+  }
+  EXPECT_EQ(ReadFile(usr / "games/zwerk-day"), ReadFile(prefix / "bin/zwerk-day"));
+  EXPECT_EQ(Gunzipped(usr / "share/man/man6/zwerk-day.6.gz"),
+            ReadFile(prefix / "share/man/man6/zwerk-day.6"));
+  EXPECT_EQ(Field(deb(), "Package"), "zwerk-day\n");
+  EXPECT_EQ(Field(deb(), "Section"), "games\n");
+
+  // The changelog's newest entry is this version's.
+  const std::string version = Field(deb(), "Version");
+  EXPECT_EQ(Gunzipped(usr / "share/doc/zwerk-day/changelog.gz")
+                .rfind("zwerk-day (" + version.substr(0, version.size() - 1) + ") ", 0),
+            0u)
+      << "dist/changelog needs an entry for " << version;
 
   // Every library the program needs is named through the package that holds it.
-  const std::string depends = Field(deb, "Depends");
-  const RunResult dynamic = RunProgram(Tool("readelf"), {"-d", (usr / "bin/zwerk-day").string()});
+  const std::string depends = Field(deb(), "Depends");
+  const RunResult dynamic = RunProgram(Tool("readelf"), {"-d", (usr / "games/zwerk-day").string()});
   const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
   int libraries = 0;
   for (std::sregex_iterator m(dynamic.out.begin(), dynamic.out.end(), needed), end; m != end;
@@ -197,6 +274,18 @@ TEST(Package, TheDebHoldsTheInstalledFilesAndDependsOnTheLibrariesItLinks) {
   }
   EXPECT_GE(libraries, 2) << dynamic.out;
   EXPECT_NE(depends.find("libsdl2"), std::string::npos) << depends;
+}
+
+// Debian's package checker finds nothing to warn about, let alone an error.
+TEST_F(Package, PassesLintianWithoutWarnings) {
+  const RunResult lint = RunProgram(
+      Tool("lintian"), {"--fail-on", "error,warning", "--tag-display-limit", "0", deb().string()});
+  std::string problems;
+  std::istringstream lines(lint.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) problems += line + "\n";
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
 }
 
 // The installed program, started as from a desktop menu: from a folder that

@@ -44,6 +44,11 @@ TEST(GameFolders, TheArtFolderIsTheFirstOfCommandLineVariableInstallAndBuildFold
   const Case cases[] = {
       {"the install's share folder", [](const Installed&, GameOptions&, Surroundings&) {},
        [](const Installed& i) { return i.share(); }},
+      {"the same from a distribution's games folder",
+       [](const Installed& i, GameOptions&, Surroundings& a) {
+         a.executable = i.prefix() / "games" / "zwerk-day";
+       },
+       [](const Installed& i) { return i.share(); }},
       {"--data before everything",
        [](const Installed& i, GameOptions& o, Surroundings& a) {
          o.dataDir = i.home();
@@ -293,15 +298,20 @@ TEST(SaveFolder, ProblemsNameTheirCauseAndPlace) {
 }
 
 TEST(SaveFolder, AFolderThePlayerMayNotWriteIsAProblem) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   FirstStart s;
   fs::create_directories(s.folders.save);
+  test::GiveToPlayer(s.folders.save);
   ::chmod(s.folders.save.c_str(), 0555);
-  const std::optional<FolderProblem> problem = PrepareSaveFolder(s.folders);
-  ASSERT_TRUE(problem.has_value());
-  EXPECT_EQ(problem->cause, "Permission denied");
-  EXPECT_EQ(problem->place, s.folders.save.string());
+  // Permissions do not bind the superuser: run as root, the check is made as
+  // an ordinary player.
+  const test::ChildResult child = test::InChild([&] {
+    test::BecomeThePlayer();
+    const std::optional<FolderProblem> problem = PrepareSaveFolder(s.folders);
+    return problem ? problem->cause + " | " + problem->place : "no problem";
+  });
   ::chmod(s.folders.save.c_str(), 0755);
+  ASSERT_TRUE(child.exited) << "signal " << child.status;
+  EXPECT_EQ(child.output, "Permission denied | " + s.folders.save.string());
 }
 
 // A --data or $ZWERK_DATA_DIR that cannot even be looked at (a loop of links,

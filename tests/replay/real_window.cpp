@@ -78,10 +78,14 @@ VirtualDisplay::VirtualDisplay(const fs::path& xvfb, const fs::path& workDir,
                                const std::string& screen)
     : log_(workDir / "xvfb.log") {
   // The server picks a free display itself and writes its number to its
-  // output, so tests running side by side never share one.
-  auto started = std::make_unique<Background>(
-      xvfb, std::vector<std::string>{"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"},
-      workDir, log_);
+  // output, so tests running side by side never share one. Without -noreset
+  // it starts afresh when its last client leaves (the probe below), and
+  // refuses the game that connects meanwhile.
+  auto started =
+      std::make_unique<Background>(xvfb,
+                                   std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                                            screen, "-nolisten", "tcp", "-noreset"},
+                                   workDir, log_);
   for (int i = 0; i < 600 && started->Running(); ++i) {
     // The number is a line of digits alone, among the server's complaints.
     int number = -1;

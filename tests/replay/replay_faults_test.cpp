@@ -128,7 +128,9 @@ TEST(ReplayFaults, ATracePipeWhoseReaderHasGoneEndsTheTraceNotTheGame) {
     }
     if (fd >= 0) ::close(fd);
   });
-  std::vector<std::string> args = RideArgs(s, 10'000);
+  // A minute of riding writes far more than a pipe holds, so the game is
+  // still writing when the reader goes, however the two are scheduled.
+  std::vector<std::string> args = RideArgs(s, 60'000);
   args.insert(args.end(), {"--trace", fifo.string()});
   const RunResult run = RunProgram(ReplayProgram(), args);
   reader.join();

@@ -8,3 +8,9 @@ set_tests_properties(BrowserPage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
   # Alone, so that its many pages disturb no test of the window's timing.
   RUN_SERIAL TRUE
   ENVIRONMENT "ZWERK_DATA_DIR=${CMAKE_BINARY_DIR}/data")
+
+# Before a Node.js too old for the tests or their driver, one line names the
+# version they need.
+add_test(NAME BrowserPageNamesTheNodeItNeeds
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/node_version_test.sh)
+set_tests_properties(BrowserPageNamesTheNodeItNeeds PROPERTIES SKIP_RETURN_CODE 77)

@@ -158,8 +158,11 @@ class WindowUnderWine(unittest.TestCase):
 
     def start_display(self):
         read_end, write_end = os.pipe()
+        # Without -noreset the server starts afresh whenever its last client
+        # leaves, and refuses whoever connects meanwhile.
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                   "1600x1200x24", "-nolisten", "tcp"], pass_fds=[write_end],
+                                   "1600x1200x24", "-nolisten", "tcp", "-noreset"],
+                                  pass_fds=[write_end],
                                   stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as f:
