@@ -69,20 +69,6 @@ cross_build sdl2 "$sdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
 png=$(debian_source libpng1.6)
 cross_build png "$png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
-# inih, which reads the settings file: its one C file, from Debian's source package.
-inih=$(debian_source libinih)
-if [ ! -f "$deps/lib/libinih.a" ] || [ "$inih/ini.c" -nt "$deps/lib/libinih.a" ]; then
-  mkdir -p "$out/deps-build/inih" "$deps/include" "$deps/lib/pkgconfig"
-  x86_64-w64-mingw32-gcc-posix -O2 -c "$inih/ini.c" -o "$out/deps-build/inih/ini.o"
-  rm -f "$deps/lib/libinih.a"
-  x86_64-w64-mingw32-ar rcs "$deps/lib/libinih.a" "$out/deps-build/inih/ini.o"
-  cp "$inih/ini.h" "$deps/include/"
-  printf '%s\n' "prefix=$deps" 'includedir=${prefix}/include' 'libdir=${prefix}/lib' '' \
-    'Name: inih' 'Description: simple .INI file parser' 'Version: 55' \
-    'Libs: -L${libdir} -linih' 'Cflags: -I${includedir}' >"$deps/lib/pkgconfig/inih.pc"
-fi
-# pkg-config finds the cross-built libraries only, never the machine's own.
-export PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig"
 # GoogleTest from Debian's libgtest-dev sources, for the tests under Wine.
 cross_build googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 

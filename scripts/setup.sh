@@ -18,7 +18,7 @@ for arg in "$@"; do
 done
 
 # One group a line. The game and its build:
-packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libinih-dev)
+packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
 # The test suite, the benchmarks and the window tests:
 packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-xlib x11-utils)
 # The install checks and the .deb (CPack's Debian generator needs file):

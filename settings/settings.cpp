@@ -1,16 +1,14 @@
 #include "settings/settings.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <functional>
 #include <sstream>
 #include <system_error>
 
 #include "device/file_io.h"
 #include "device/key_string.h"
+#include "settings/ini_lines.h"
 
 namespace zwerk::settings {
 namespace {
@@ -45,7 +43,7 @@ std::string Lower(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) {
-  // As inih trims: every space character of the C locale.
+  // Every space character of the C locale, as the lines are trimmed.
   const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
@@ -179,59 +177,38 @@ void Group(std::vector<Binding>& bindings) {
                    [&rank](const Binding& a, const Binding& b) { return rank(a) < rank(b); });
 }
 
-// inih reads the text through this, one line at a time, so every warning
-// can name its line, and a line that gave inih nothing (a syntax error,
-// which inih itself reports only once) gets its warning too.
+// The lines read one by one into the settings, so every warning can name
+// its line.
 struct Parse {
-  std::string_view text;
-  std::size_t pos = 0;
   int line = 0;
-  std::string current;  // the line inih works on
-  bool handled = false;
+  std::string inSection;  // lower-cased, as the names are compared
   Loaded out;
 
   void Warn(const std::string& what) {
     out.warnings.push_back("line " + std::to_string(line) + ": " + what);
   }
 
-  // Called before each next line and at the end: the line inih just read.
-  void CheckLine() {
-    if (line == 0 || handled) return;
-    std::string t = Trimmed(current);
-    if (line == 1 && t.starts_with("\xEF\xBB\xBF")) t = Trimmed(t.substr(3));  // a UTF-8 mark
-    if (t.empty() || t[0] == ';' || t[0] == '#') return;
-    if (t[0] == '[' && t.find(']') != std::string::npos) return;
-    Warn("\"" + t.substr(0, 60) + "\" is neither NAME = VALUE nor a [section]; ignored");
-  }
-
-  static char* Read(char* buffer, int size, void* stream) {
-    Parse& p = *static_cast<Parse*>(stream);
-    p.CheckLine();
-    if (p.pos >= p.text.size()) return nullptr;
-    std::size_t end = p.text.find('\n', p.pos);
-    end = end == std::string_view::npos ? p.text.size() : end + 1;
-    p.current = std::string(p.text.substr(p.pos, end - p.pos));
-    p.pos = end;
-    ++p.line;
-    p.handled = false;
-    if (p.current.size() + 1 > static_cast<std::size_t>(size) ||
-        p.current.find('\0') != std::string::npos) {
-      p.Warn("too long or not text; ignored");
-      p.handled = true;
-      std::strcpy(buffer, "\n");
-      return buffer;
+  void Read(const IniLine& l) {
+    line = l.number;
+    switch (l.kind) {
+      case IniLine::Kind::kBlank:
+        break;
+      case IniLine::Kind::kSection:
+        inSection = Lower(l.name);
+        break;
+      case IniLine::Kind::kSetting:
+        Setting(inSection, l.name, l.value);
+        break;
+      case IniLine::Kind::kTooLong:
+        Warn("too long or not text; ignored");
+        break;
+      case IniLine::Kind::kNotIni:
+        Warn("\"" + l.text.substr(0, 60) + "\" is neither NAME = VALUE nor a [section]; ignored");
+        break;
     }
-    std::memcpy(buffer, p.current.c_str(), p.current.size() + 1);
-    return buffer;
-  }
-
-  static int Handle(void* user, const char* section, const char* name, const char* value) {
-    static_cast<Parse*>(user)->Setting(Lower(section), name, value);
-    return 1;
   }
 
   void Setting(const std::string& section, const std::string& name, const std::string& value) {
-    handled = true;
     if (section == "window") {
       for (const WindowRule& rule : WindowRules())
         if (Lower(name) == rule.name) {
@@ -297,8 +274,7 @@ const std::vector<std::string_view>& GameKeyNames() {
 
 Loaded ParseSettings(std::string_view text) {
   Parse parse;
-  parse.text = text;
-  ini_parse_stream(&Parse::Read, &parse, &Parse::Handle, &parse);
+  for (const IniLine& line : ReadIniLines(text)) parse.Read(line);
   Group(parse.out.settings.keys);
   Group(parse.out.settings.controller);
   return std::move(parse.out);

@@ -41,7 +41,7 @@ TEST(WindowsFolders, AFirstStartCopiesTheFreshFilesAndNeverReplacesTheSavedOnes)
   test::TempDir art, saves;
   art.Write("state._dt", " 0             0 \r\n");
   art.Write("hs._dt", " 0             0             0             0             0 \r\n");
-  const GameFolders folders{art.path(), saves.path() / "zwerk-day", {}};
+  const GameFolders folders{art.path(), saves.path() / "zwerk-day", {}, {}};
   EXPECT_EQ(PrepareSaveFolder(folders), std::nullopt);
   for (const char* name : {"state._dt", "hs._dt"})
     EXPECT_EQ(test::ReadFile(folders.save / name), art.Read(name)) << name;

@@ -360,6 +360,8 @@ describe('fullscreen', () => {
       assert.equal(await page.locator('#esc-note').isVisible(), !c.lock);
       await page.evaluate(() => document.exitFullscreen());
       await page.waitForFunction(() => document.fullscreenElement === null);
+      // The browser tells the page with its change event a frame later.
+      await page.locator('#esc-note').waitFor({ state: 'hidden', timeout: 10000 });
       assert.equal(await page.locator('#esc-note').isVisible(), false);
     });
   }
