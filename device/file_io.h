@@ -50,6 +50,10 @@ Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 int CreateTemporary(const std::filesystem::path& folder, const std::filesystem::path& name,
                     mode_t mode, std::filesystem::path& temp);
 
+// Writes all of `bytes` to `fd` and flushes them to the disk, through
+// SystemCalls(); an interrupted write goes on where it stopped.
+Cause WriteAndFlush(int fd, std::string_view bytes);
+
 // The system calls behind the services, which a test may replace to make a
 // disk fail or a write stop half way. Every call goes through here.
 struct Calls {

@@ -125,21 +125,8 @@ FileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& info) {
           info.dwVolumeSerialNumber};
 }
 
-Cause WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = SystemCalls().write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CauseOf(errno);
-    if (n == 0) return CauseOf(EIO);
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 Cause WriteFlushClose(Descriptor& fd, std::string_view bytes) {
-  Cause cause = WriteAll(fd.get(), bytes);
-  if (cause.empty() && SystemCalls().fsync(fd.get()) != 0) cause = CauseOf(errno);
+  Cause cause = WriteAndFlush(fd.get(), bytes);
   if (fd.Close() != 0 && cause.empty()) cause = CauseOf(errno);
   return cause;
 }
