@@ -11,13 +11,7 @@ namespace {
 
 TEST(CloseNearALevelEnd, AtEveryFrameFromTheLastTenToTheMessageTheUnlockGoesWithTheScore) {
   Scenario s;
-  PassIntro(s.keys);
-  s.keys.After(500, "Enter");  // main menu: play
-  s.keys.After(500, "Enter");  // select: Wex
-  s.keys.After(300, "Left");
-  s.keys.After(300, "Left");
-  s.keys.After(300, "Enter");  // speed 3
-  PressLevelOneTricks(s);
+  PlayLevelOneForTheMonk(s);
   const RunResult whole = s.Run(s.keys.last() + 20'000, {"--final-text"});
   ASSERT_NE(Joined(Screen(whole, "end")).find("UNLOCKED THE SKATING MONK!"), std::string::npos);
   const std::vector<const TraceRecord*> last = FramesOf(whole.trace, 1, 5);

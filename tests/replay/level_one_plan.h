@@ -42,4 +42,16 @@ inline void PressLevelOneTricks(Scenario& s) {
     for (const Press& press : trick.presses) s.PressInFrame(1, trick.screen, press.x, press.key);
 }
 
+// From the start into level 1 with Wex at speed 3, where the plan counts
+// frames, not time, and every planned trick pressed: a run that earns the Monk.
+inline void PlayLevelOneForTheMonk(Scenario& s) {
+  PassIntro(s.keys);
+  s.keys.After(500, "Enter");  // main menu: play
+  s.keys.After(500, "Enter");  // select: Wex
+  s.keys.After(300, "Left");
+  s.keys.After(300, "Left");
+  s.keys.After(300, "Enter");  // speed 3
+  PressLevelOneTricks(s);
+}
+
 }  // namespace zwerk::test::replay

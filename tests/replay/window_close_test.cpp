@@ -74,13 +74,7 @@ class WindowClose : public ::testing::Test {
 };
 
 TEST_F(WindowClose, AtTheSkatingMonksMessageTheUnlockIsStillSaved) {
-  PassIntro(s.keys);
-  s.keys.After(500, "Enter");  // main menu: play
-  s.keys.After(500, "Enter");  // select: Wex
-  s.keys.After(300, "Left");
-  s.keys.After(300, "Left");
-  s.keys.After(300, "Enter");  // speed 3: the plan counts frames, not time
-  PressLevelOneTricks(s);
+  PlayLevelOneForTheMonk(s);
   const RunResult replay = s.Run(s.keys.last() + 20'000, {"--final-text"});
   ASSERT_NE(Joined(Screen(replay, "end")).find("UNLOCKED THE SKATING MONK!"), std::string::npos)
       << replay.out;
@@ -95,13 +89,7 @@ TEST_F(WindowClose, AtTheSkatingMonksMessageTheUnlockIsStillSaved) {
 }
 
 TEST_F(WindowClose, AWindowDestroyedFromOutsideEndsTheGameAsACloseDoes) {
-  PassIntro(s.keys);
-  s.keys.After(500, "Enter");  // main menu: play
-  s.keys.After(500, "Enter");  // select: Wex
-  s.keys.After(300, "Left");
-  s.keys.After(300, "Left");
-  s.keys.After(300, "Enter");  // speed 3
-  PressLevelOneTricks(s);
+  PlayLevelOneForTheMonk(s);
   const RunResult replay = s.Run(s.keys.last() + 20'000);
   const std::string lastLine = ReadFile(s.traceFile).substr(0, ReadFile(s.traceFile).rfind('}'));
   const std::string lastRecord = lastLine.substr(lastLine.rfind('\n') + 1);
