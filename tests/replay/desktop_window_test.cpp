@@ -398,13 +398,7 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
       ReplayProgram(), {"--data", replaySaves.string(), "--keys", recording.string(), "--until",
                         std::to_string(lengthMs + 2000), "--trace", replayTrace.string()});
   EXPECT_EQ(replay.status, 3) << replay.err << "\n" << s.dir.Read("session.keys");
-  const std::vector<TraceRecord> replayed = ReadTrace(replayTrace);
-  ASSERT_EQ(replayed.size(), byHand.size()) << s.dir.Read("session.keys");
-  for (std::size_t i = 0; i < byHand.size(); ++i) ExpectSameRecord(byHand[i], replayed[i], i);
-  for (const char* file : {"state._dt", "hs._dt"})
-    EXPECT_EQ(s.dir.Read("by-hand/" + std::string(file)),
-              s.dir.Read("replayed/" + std::string(file)))
-        << file;
+  ExpectTheSamePlay(byHand, ReadTrace(replayTrace), s.dir, s.dir.Read("session.keys"));
 }
 
 }  // namespace

@@ -212,6 +212,15 @@ void ExpectSameRecord(const TraceRecord& window, const TraceRecord& replay, std:
         << "record " << i << " field " << name;
 }
 
+void ExpectTheSamePlay(const std::vector<TraceRecord>& byHand,
+                       const std::vector<TraceRecord>& replayed, const TempDir& dir,
+                       const std::string& context) {
+  ASSERT_EQ(replayed.size(), byHand.size()) << context;
+  for (std::size_t i = 0; i < byHand.size(); ++i) ExpectSameRecord(byHand[i], replayed[i], i);
+  for (const std::string file : {"state._dt", "hs._dt"})
+    EXPECT_EQ(dir.Read("by-hand/" + file), dir.Read("replayed/" + file)) << file;
+}
+
 void RealWindow::SetUp() {
   if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
   game = BuildDir() / "zwerk-day";

@@ -68,6 +68,13 @@ void ExpectWindowShowsTheHeadlessFrame(const XTools& tools, const std::string& w
 // only the window writes (its wall clock and frames shown).
 void ExpectSameRecord(const TraceRecord& window, const TraceRecord& replay, std::size_t i);
 
+// A replay of a recording against the play it recorded: every trace record,
+// and both saved files, which lie in `dir`'s by-hand/ and replayed/.
+// `context` is told with a failure (the recording, say).
+void ExpectTheSamePlay(const std::vector<TraceRecord>& byHand,
+                       const std::vector<TraceRecord>& replayed, const TempDir& dir,
+                       const std::string& context);
+
 // The start of most window tests: the X tools, the built game, a scenario and
 // a display of its own; the test is skipped when one of them is missing.
 class RealWindow : public ::testing::Test {

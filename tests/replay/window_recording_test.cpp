@@ -69,13 +69,7 @@ TEST_F(RealWindow, ARecordedSessionPlaysAgainExactly) {
                                    "--until", std::to_string(lengthMs + 2000), "--trace",
                                    replayTrace.string(), "--final-shot", headlessShot.string()});
   EXPECT_EQ(replay.status, 3) << replay.err << "\n" << s.dir.Read("session.keys");
-  const std::vector<TraceRecord> replayed = ReadTrace(replayTrace);
-  ASSERT_EQ(replayed.size(), byHand.size()) << s.dir.Read("session.keys");
-  for (std::size_t i = 0; i < byHand.size(); ++i) ExpectSameRecord(byHand[i], replayed[i], i);
-  for (const char* file : {"state._dt", "hs._dt"})
-    EXPECT_EQ(s.dir.Read("by-hand/" + std::string(file)),
-              s.dir.Read("replayed/" + std::string(file)))
-        << file;
+  ExpectTheSamePlay(byHand, ReadTrace(replayTrace), s.dir, s.dir.Read("session.keys"));
 
   // The window plays the recording to the replay's last picture.
   const fs::path playTrace = s.dir.path() / "played.jsonl";
