@@ -43,6 +43,17 @@ int FourThreeMultiple(int width, int height) {
   return std::min(width / (kWidth * kFourThreeX), height / (kHeight * kFourThreeY));
 }
 
+// Where 5x6 pixels do not fit: the most whole rows of the 4:3 picture whose
+// width fits too, the width sharp-scaled to the shape (5 rows each on 1080
+// lines, 1333 wide). Nothing where even 2 rows each do not fit across.
+std::optional<std::pair<int, int>> WholeRowsFourThree(int width, int height) {
+  for (int fy = height / kHeight; fy >= 2; --fy) {
+    const int h = kHeight * fy, w = (h * 4 + 1) / 3;
+    if (w <= width) return std::pair{w, h};
+  }
+  return std::nullopt;
+}
+
 Rect CentredWithFrame(const Rect& usable, const Borders& b, int w, int h) {
   const int outerW = w + b.left + b.right, outerH = h + b.top + b.bottom;
   return {usable.x + (usable.w - outerW) / 2 + b.left, usable.y + (usable.h - outerH) / 2 + b.top,
@@ -64,6 +75,10 @@ Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect, Fill fi
   if (k >= 1 && fill == Fill::kWholeFactors) {
     const int fx = kFourThreeX * k, fy = kFourThreeY * k;
     return {Centred(outputWidth, outputHeight, kWidth * fx, kHeight * fy), fx, fy, true};
+  }
+  if (fill == Fill::kWholeFactors) {
+    if (const auto rows = WholeRowsFourThree(outputWidth, outputHeight))
+      return Sharp(outputWidth, outputHeight, rows->first, rows->second);
   }
   // The largest 4:3 area that fits; where 5x6 pixels make it exactly, it is exact.
   const auto [w, h] = LargestOfShape(outputWidth, outputHeight, 4, 3);
@@ -100,6 +115,8 @@ Rect LargestWindow(const Rect& usable, const Borders& b, Aspect aspect, Fill fil
   } else if (k >= 1) {
     w = kWidth * kFourThreeX * k;
     h = kHeight * kFourThreeY * k;
+  } else if (const auto rows = WholeRowsFourThree(width, height)) {
+    std::tie(w, h) = *rows;
   } else {
     std::tie(w, h) = LargestOfShape(width, height, 4, 3);
   }

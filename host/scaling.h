@@ -13,7 +13,9 @@ enum class Aspect { kSquare, kFourThree };
 
 // How an output larger than the whole factors is used: the largest
 // rectangle of the shape (whole factors, then sharp scaling the rest of the
-// way), or whole factors only, black around, for pixel-exact blocks.
+// way), or whole factors only, black around, for pixel-exact blocks. In 4:3
+// where whole 5x6 pixels do not fit, whole factors keep every row the same
+// height and sharp-scale only the width to the shape.
 enum class Fill { kLargest, kWholeFactors };
 
 struct Rect {
@@ -52,7 +54,8 @@ bool FitsWithFrame(const Rect& window, const Borders& borders, const Rect& area)
 // The largest window of its shape whose outer frame fits `usable` (the
 // display's area outside panels and docks), its picture sharp-scaled where
 // whole factors do not make it; with whole factors only, the largest whole
-// factor (5x6 pixels in 4:3 where they fit). Never below SmallestWindow.
+// factor (5x6 pixels in 4:3 where they fit, else whole rows). Never below
+// SmallestWindow.
 // Centred with its frame in `usable`; x and y are the client area's.
 Rect LargestWindow(const Rect& usable, const Borders& borders, Aspect aspect,
                    Fill fill = Fill::kLargest);

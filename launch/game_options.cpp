@@ -124,7 +124,8 @@ Options:
   --scaling fill    fill a large window or the screen with the largest picture
                     of its shape, sharp-scaled (the default)
   --scaling whole   enlarge by whole factors only, black around (4:3 needs
-                    1600x1200 for whole 5x6 pixels; below that it is sharp)
+                    1600x1200 for whole 5x6 pixels; below that every row is
+                    whole and only the width is sharp-scaled to the shape)
   --trace FILE      write a JSON Lines record of every frame of the run to FILE,
                     with the window's clock (wallUs) and frames shown (shown)
   --play FILE       play the key script FILE (zwerk-replay's format) at its

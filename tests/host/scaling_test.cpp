@@ -44,9 +44,12 @@ TEST(ScalingTest, TheFirstWindowsOuterFrameFitsTheUsableArea) {
       {{0, 0, 1600, 1200}, {}, Aspect::kFourThree, largest, {0, 0, 1600, 1200}},
       {{0, 0, 1920, 1080}, {}, Aspect::kFourThree, largest, {240, 0, 1440, 1080}},
       {{0, 0, 3840, 2160}, {}, Aspect::kFourThree, largest, {480, 0, 2880, 2160}},
-      // With whole factors only, 5x6 pixels where they fit, else the largest.
+      // With whole factors only, 5x6 pixels where they fit, else whole rows
+      // with the width sharp-scaled to the shape.
       {{0, 0, 3840, 2160}, {}, Aspect::kFourThree, whole, {1120, 480, 1600, 1200}},
-      {{0, 0, 1920, 1080}, {}, Aspect::kFourThree, whole, {240, 0, 1440, 1080}},
+      {{0, 0, 1920, 1080}, {}, Aspect::kFourThree, whole, {293, 40, 1333, 1000}},
+      {{0, 0, 1920, 1080}, openbox, Aspect::kFourThree, whole, {293, 49, 1333, 1000}},
+      {{0, 0, 1366, 768}, openbox, Aspect::kFourThree, whole, {283, 93, 800, 600}},
       // With openbox's frame: 21 pixels less height.
       {{0, 0, 1920, 1080}, openbox, Aspect::kFourThree, largest, {254, 20, 1412, 1059}},
       {{0, 0, 1600, 1200}, openbox, Aspect::kFourThree, largest, {14, 20, 1572, 1179}},
@@ -118,11 +121,21 @@ TEST(ScalingTest, WholeFactorsOnlyPlaceThePictureCentredInEitherShape) {
       {1920, 1200, Aspect::kFourThree, {{160, 0, 1600, 1200}, 5, 6, true}},
       {3840, 2400, Aspect::kFourThree, {{320, 0, 3200, 2400}, 10, 12, true}},
       {3840, 2160, Aspect::kFourThree, {{1120, 480, 1600, 1200}, 5, 6, true}},
-      // Elsewhere the largest 4:3 area, whole factors then smoothed the rest.
-      {1280, 1024, Aspect::kFourThree, {{0, 32, 1280, 960}, 4, 4, false}},
-      {1920, 1080, Aspect::kFourThree, {{240, 0, 1440, 1080}, 4, 5, false}},
-      {1000, 1000, Aspect::kFourThree, {{0, 125, 1000, 750}, 3, 3, false}},
-      {960, 720, Aspect::kFourThree, {{0, 0, 960, 720}, 3, 3, false}},
+      {2560, 1440, Aspect::kFourThree, {{480, 120, 1600, 1200}, 5, 6, true}},
+      // Elsewhere every row whole (the most that fit with the width), the
+      // width sharp-scaled to the 4:3 shape.
+      {1920, 1080, Aspect::kFourThree, {{293, 40, 1333, 1000}, 4, 5, false}},
+      {1366, 768, Aspect::kFourThree, {{283, 84, 800, 600}, 2, 3, false}},
+      {1280, 800, Aspect::kFourThree, {{106, 0, 1067, 800}, 3, 4, false}},
+      {1280, 1024, Aspect::kFourThree, {{106, 112, 1067, 800}, 3, 4, false}},  // 5 rows: too wide
+      {1000, 1000, Aspect::kFourThree, {{100, 200, 800, 600}, 2, 3, false}},
+      {640, 400, Aspect::kFourThree, {{53, 0, 533, 400}, 1, 2, false}},
+      // Not 2 rows each: the largest 4:3 area.
+      {320, 240, Aspect::kFourThree, {{0, 0, 320, 240}, 1, 1, false}},
+      // Square pixels on the same screens: whole factors both ways.
+      {1366, 768, Aspect::kSquare, {{203, 84, 960, 600}, 3, 3, true}},
+      {1280, 800, Aspect::kSquare, {{0, 0, 1280, 800}, 4, 4, true}},
+      {2560, 1440, Aspect::kSquare, {{160, 20, 2240, 1400}, 7, 7, true}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlacePicture(c.width, c.height, c.aspect, Fill::kWholeFactors), c.want)
@@ -166,10 +179,12 @@ TEST(ScalingTest, FourThreeKeepsItsShapeWithinOnePixel) {
             << w << "x" << h << " gives " << d.w << "x" << d.h;
         EXPECT_LE(std::abs(2 * d.x + d.w - w), 1) << w << "x" << h << " is not centred";
         EXPECT_LE(std::abs(2 * d.y + d.h - h), 1) << w << "x" << h << " is not centred";
-        if (fill == Fill::kLargest)
+        if (fill == Fill::kLargest) {
           EXPECT_TRUE(d.w == w || d.h == h) << w << "x" << h << " does not fill";
-        else  // whole 5x6 pixels win over a larger smoothed picture
-          EXPECT_TRUE(p.exact || d.w == w || d.h == h) << w << "x" << h << " is not the largest";
+        } else if (!p.exact && w >= 533 && h >= 400) {
+          // Where 5x6 pixels do not fit but two rows each do, every row is whole.
+          EXPECT_EQ(d.h, 200 * p.wholeY) << w << "x" << h << " has rows of two heights";
+        }
       }
 }
 
