@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.find('\r') == std::string_view::npos) ZWERK_FUZZ_CHECK(text == input);
     ZWERK_FUZZ_CHECK(recording::FormatRun(recording::ParseRun(text)) == text);
   } catch (const recording::RunFileError& e) {
-    const std::string_view message = e.what();
-    for (const char c : message)
-      ZWERK_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
-    ZWERK_FUZZ_CHECK(message.size() < 600);
+    fuzz::CheckRefusal(e.what());
   }
   return 0;
 }

@@ -112,11 +112,10 @@ int Verify(const Options& options) {
   Device device(host, options.dataDir);
   device.SetProgramName("zwerk-replay");
   std::optional<GameState> end;
-  int status = 0;
   try {
     end = PlayAttempt(device, run, trace.get());
-  } catch (const host::ProgramExit& exit) {
-    status = exit.status;  // a fatal error (said), or the ride given up
+  } catch (const host::ProgramExit&) {
+    // A fatal error (told on stderr), or the ride given up: no level end.
   }
   TellUnreached(unreached, host);
   if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
@@ -126,7 +125,7 @@ int Verify(const Options& options) {
   if (end)
     std::cout << "score " << end->score;
   else
-    std::cout << (status == HeadlessHost::kStoppedStatus ? "no level end" : "no level end (ended)");
+    std::cout << "no level end";  // left with Esc, given up, or a fatal error (told)
   if (!end || end->score != run.score) std::cout << " (claimed " << run.score << ")";
   std::cout << std::endl;
   if (!outputs.Close()) return kDriverFailed;
