@@ -17,6 +17,7 @@
 #include "launch/game_options.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
+#include "recording/run_keeper.h"
 #include "recording/trace_writer.h"
 #include "shell/start_up.h"
 
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
     if (folders.artProblem) device.Fatal(folders.artProblem->cause, folders.artProblem->place);
     if (const auto problem = zwerk::launch::PrepareSaveFolder(folders))
       device.Fatal(problem->cause, problem->place);
-    status = zwerk::RunGame(device, trace.get());
+    // Each high score keeps its ride in the save folder's runs/.
+    zwerk::recording::AttemptRecorder keeper(*host, device);
+    status = zwerk::RunGame(device, trace.get(), &keeper);
   } catch (const zwerk::host::ProgramExit& exit) {
     status = exit.status;
   } catch (const std::exception& e) {

@@ -71,6 +71,9 @@ class Device {
   // (a save then writes what it has, as before).
   std::optional<std::vector<std::int16_t>> ReadIntegersIfChanged(std::string_view name,
                                                                  std::size_t count);
+  // Replaces `folder`/`name` in the save folder whole (as WriteIntegers does),
+  // the folder made first where it is missing.
+  void WriteSaveFolderFile(std::string_view folder, std::string_view name, std::string_view bytes);
   // Held around a save's read, merge and write, against other games on the
   // same save folder.
   [[nodiscard]] file_io::FileLock LockSaveFolder() const { return file_io::FileLock(saveDir_); }
@@ -81,6 +84,21 @@ class Device {
 
   // The program a fatal error names on stderr ("zwerk-day" unless told).
   void SetProgramName(std::string name) { programName_ = std::move(name); }
+
+  // --- A ride kept and played again (recording/run_file.h) ---
+  // What a ride's frames depend on of the device at its first screen's start,
+  // besides the files, the keys and the frame (just cleared, then drawn whole).
+  struct RideStart {
+    Palette palette;
+    int textColour = 0;
+    int idlePolls = 0;  // empty polls since the last wait
+    bool operator==(const RideStart&) const = default;
+  };
+  RideStart RideStartNow() const { return {frame_.palette, colour_, emptyPollsSinceWait_}; }
+  // The device as it stood at a ride's start: in mode 13, the screen cleared.
+  void ResumeRide(const RideStart& start);
+  // Keys taken from the host and not yet polled, oldest first.
+  const std::deque<std::string>& queuedKeys() const { return keyQueue_; }
 
   // --- For tests and tools ---
   const Frame& frame() const { return frame_; }

@@ -110,4 +110,15 @@ void Device::WriteIntegers(std::string_view name, std::span<const std::int16_t> 
   integerFileBytes_.insert_or_assign(std::string(name), std::move(line));
 }
 
+void Device::WriteSaveFolderFile(std::string_view folder, std::string_view name,
+                                 std::string_view bytes) {
+  const std::filesystem::path dir = saveDir_ / std::string(folder);
+  std::error_code ec;
+  std::filesystem::create_directory(dir, ec);
+  if (ec) Fatal(file_io::CauseOf(ec.default_error_condition().value()), dir.string());
+  const std::filesystem::path target = dir / std::string(name);
+  if (file_io::Cause cause = file_io::ReplaceFile(target, bytes); !cause.empty())
+    Fatal(cause, target.string());
+}
+
 }  // namespace zwerk

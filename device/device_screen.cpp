@@ -32,6 +32,14 @@ void Device::ClearScreen() {
   column_ = 1;
 }
 
+void Device::ResumeRide(const RideStart& start) {
+  SetDisplayMode(13);
+  ClearScreen();
+  frame_.palette = start.palette;
+  colour_ = start.textColour & 0xFF;
+  emptyPollsSinceWait_ = start.idlePolls;
+}
+
 void Device::SetTextColour(int colour) { colour_ = colour & 0xFF; }
 
 void Device::SetTextCursor(int row, int column) {

@@ -69,6 +69,13 @@ inline void WriteScratch(const char* name, const std::uint8_t* data, std::size_t
 }
 
 // A fresh device in the scratch folder whose fatal-error screen a key ends.
+// A refusal as the player reads it: one line of plain characters, a bounded
+// piece of what was refused.
+inline void CheckRefusal(std::string_view message) {
+  for (const char c : message) ZWERK_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+  ZWERK_FUZZ_CHECK(message.size() < 600);
+}
+
 struct Machine {
   Machine() : device(host, ScratchFolder()) {
     // The first just after the fatal-error pause, so the key wait ends at

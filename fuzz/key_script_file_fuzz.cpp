@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       last = key.at;
     }
   } catch (const recording::KeyScriptFileError& e) {
-    const std::string_view message = e.what();
-    // One line of plain characters, a bounded piece of what was refused.
-    for (const char c : message)
-      ZWERK_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
-    ZWERK_FUZZ_CHECK(message.size() < 600);
+    fuzz::CheckRefusal(e.what());
   }
   return 0;
 }

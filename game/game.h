@@ -4,6 +4,7 @@
 #include "assets/sprite_catalogue.h"
 #include "device/device.h"
 #include "game/game_state.h"
+#include "game/run_keeper.h"
 #include "game/run_observer.h"
 
 namespace zwerk {
@@ -18,6 +19,7 @@ struct Game {
   GameState state;
   SpriteSlots slots;
   RunObserver* observer = nullptr;  // optional: told of screen starts and frame ends
+  RunKeeper* keeper = nullptr;      // optional: keeps each attempt's ride
 };
 
 }  // namespace zwerk

@@ -3,7 +3,9 @@
 // sleep, the keys pressed, and somewhere to show the frame. Two hosts sit
 // behind it: host/sdl (a real window) and host/headless (virtual time).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zwerk {
@@ -58,6 +60,20 @@ class Host {
   // True once the player asked the program to end and the game was handed
   // the close key (host/close_request.h): every key wait then ends at once.
   virtual bool Closing() const { return false; }
+
+  // Told of every key handed to the game, with the moment a replay hands it
+  // at (a script's, a recording's): what keeps a ride to replay it.
+  using KeyTap = std::function<void(const TimedKey&)>;
+  void TapKeys(KeyTap tap) { taps_.push_back(std::move(tap)); }
+
+ protected:
+  // Every host calls this for each key it hands to the game.
+  void Handed(const TimedKey& key) {
+    for (const KeyTap& tap : taps_) tap(key);
+  }
+
+ private:
+  std::vector<KeyTap> taps_;
 };
 
 // Thrown by a host or the device layer to end the program with an exit

@@ -48,14 +48,16 @@ std::optional<int> NumberAfter(std::string_view name, std::string_view prefix) {
 
 constexpr std::string_view kCharPrefix = "Char:", kScanPrefix = "Scan:";
 
+}  // namespace
+
 // Milliseconds with up to six decimals, as nanoseconds.
-std::optional<std::int64_t> ParseDelay(std::string_view text) {
+std::optional<host::Nanos> ParseDelay(std::string_view text, std::int64_t maxMs) {
   const std::size_t dot = text.find('.');
   const std::string_view whole = text.substr(0, dot);
   std::int64_t ms = -1;
   auto [ptr, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), ms);
   if (whole.empty() || whole.front() == '-' || ec != std::errc() ||
-      ptr != whole.data() + whole.size() || ms > kMaxDelayMs)
+      ptr != whole.data() + whole.size() || ms > maxMs)
     return std::nullopt;
   std::int64_t nanos = ms * 1'000'000;
   if (dot != std::string_view::npos) {
@@ -70,8 +72,6 @@ std::optional<std::int64_t> ParseDelay(std::string_view text) {
   }
   return nanos;
 }
-
-}  // namespace
 
 std::optional<std::string> KeyStringOf(std::string_view name) {
   if (name == "Shift") return std::string();
@@ -135,7 +135,7 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
 
     const std::size_t delayEnd = std::min(rest.find_first_of(kBlanks), rest.size());
     const std::string_view delayText = rest.substr(0, delayEnd);
-    const std::optional<std::int64_t> delay = ParseDelay(delayText);
+    const std::optional<std::int64_t> delay = ParseDelay(delayText, kMaxDelayMs);
     if (!delay)
       throw KeyScriptError(
           number, Quoted(delayText) + " is not a delay in milliseconds (at most six decimals)");
@@ -192,15 +192,19 @@ std::string KeyNameOf(std::string_view keyString) {
   return std::string(kCharPrefix) + std::to_string(byte);
 }
 
-std::string KeyScriptLine(host::Nanos delay, std::string_view keyString) {
-  std::string line = std::to_string(delay / 1'000'000);
+std::string DelayText(host::Nanos delay) {
+  std::string text = std::to_string(delay / 1'000'000);
   if (const host::Nanos rest = delay % 1'000'000; rest != 0) {
     std::string fraction = std::to_string(rest);
     fraction.insert(0, 6 - fraction.size(), '0');
     fraction.erase(fraction.find_last_not_of('0') + 1);
-    line += "." + fraction;
+    text += "." + fraction;
   }
-  return line + " " + KeyNameOf(keyString) + "\n";
+  return text;
+}
+
+std::string KeyScriptLine(host::Nanos delay, std::string_view keyString) {
+  return DelayText(delay) + " " + KeyNameOf(keyString) + "\n";
 }
 
 }  // namespace zwerk::recording

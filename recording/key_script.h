@@ -46,6 +46,12 @@ std::vector<HeadlessHost::ScriptedKey> ReadKeyScriptFile(const std::filesystem::
 // one, the character itself, else Char:N or Scan:N. KeyStringOf reads it back.
 std::string KeyNameOf(std::string_view keyString);
 
+// A delay as a script writes it: milliseconds with up to six decimals, at
+// most `maxMs`; nothing for any other text.
+std::optional<host::Nanos> ParseDelay(std::string_view text, std::int64_t maxMs);
+// The same, written: as few decimals as the nanoseconds need.
+std::string DelayText(host::Nanos delay);
+
 // One script line: a press `delay` after the one before.
 std::string KeyScriptLine(host::Nanos delay, std::string_view keyString);
 

@@ -26,6 +26,8 @@ void StartScreen(Game& game) {
   s.quitToMenu = 0;
   game.device.ClearScreen();
   s.skaterX = kStartX;
+  // Every attempt starts on screen 1, and only an attempt does.
+  if (game.keeper && s.screenNumber == 1) game.keeper->AttemptStarted(s);
   if (game.observer) game.observer->ScreenStarted(s);
 }
 
@@ -89,6 +91,10 @@ std::optional<TopState> GameOver(Game& game) {
 TopState PlayRun(Game& game) {
   // The speed is asked once per run; retries and next levels keep it.
   ChooseSpeed(game);
+  return RideOn(game);
+}
+
+TopState RideOn(Game& game) {
   for (;;) {
     StartScreen(game);
     std::optional<TopState> next;

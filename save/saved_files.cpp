@@ -29,15 +29,23 @@ HighScores ReadHighScores(Device& device) {
   return scores;
 }
 
-void WriteHighScores(Device& device, const HighScores& scores) {
+std::string RunFileName(int level) { return "level-" + std::to_string(level) + ".zwrun"; }
+
+void WriteHighScores(Device& device, const HighScores& scores, const std::optional<KeptRun>& run) {
   const file_io::FileLock lock = device.LockSaveFolder();
   HighScores merged = scores;
+  // Another game's equal score came first: its run stays with it.
+  bool theirsStays = false;
   if (const auto theirs = device.ReadIntegersIfChanged(kHighScoreFileName, kLevelCount)) {
     HighScores other{};
     std::copy_n(theirs->begin(), kLevelCount, other.begin());
     merged = MergeHighScores(scores, other);
+    if (run) theirsStays = other.at(static_cast<std::size_t>(run->level - 1)) >= run->score;
   }
   device.WriteIntegers(kHighScoreFileName, merged);
+  // After the scores, so a run that cannot be written loses no high score.
+  if (run && !theirsStays)
+    device.WriteSaveFolderFile(kRunFolderName, RunFileName(run->level), run->bytes);
 }
 
 }  // namespace zwerk

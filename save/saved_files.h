@@ -2,6 +2,8 @@
 // The unlock file and the high-score file, in the game's own text form.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "device/device.h"
 #include "game/game_state.h"
@@ -24,6 +26,18 @@ HighScores ReadHighScores(Device& device);
 // file since this one read it, merges (save/saved_merge.h) before writing;
 // the state then holds the flags written.
 void WriteUnlockFlags(Device& device, GameState& state);
-void WriteHighScores(Device& device, const HighScores& scores);
+// With the ride of a new high score on `level`: under the same lock, once
+// the scores are written, its run file replaces runs/level-N.zwrun when its
+// score is the one the file keeps; a higher score another game saved keeps
+// that game's run.
+struct KeptRun {
+  int level;  // 1..kLevelCount
+  std::int16_t score;
+  std::string bytes;
+};
+inline constexpr const char* kRunFolderName = "runs";
+std::string RunFileName(int level);
+void WriteHighScores(Device& device, const HighScores& scores,
+                     const std::optional<KeptRun>& run = std::nullopt);
 
 }  // namespace zwerk

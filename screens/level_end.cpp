@@ -1,5 +1,6 @@
 #include "screens/level_end.h"
 
+#include <optional>
 #include <string>
 
 #include "device/key_string.h"
@@ -70,6 +71,7 @@ void ContinuationMenu(Device& device, GameState& s) {
 void LevelEnd(Game& game) {
   Device& device = game.device;
   GameState& s = game.state;
+  const std::optional<std::string> ride = game.keeper ? game.keeper->LevelEnded(s) : std::nullopt;
   device.LoadPicture("el._dt");  // covers the screen: no clear first
   device.SetTextCursor(kScoreRow, kLabelColumn);
   device.PrintToNextZone("SCORE:");
@@ -86,7 +88,9 @@ void LevelEnd(Game& game) {
     device.SetTextCursor(kNewHighRow, kLabelColumn);
     PrintText(device, "NEW HIGH!");
     high = s.score;
-    WriteHighScores(device, scores);
+    std::optional<KeptRun> run;
+    if (ride) run = KeptRun{s.level, s.score, *ride};
+    WriteHighScores(device, scores, run);
   }
   if (s.score > kMonkScore && s.monkUnlocked == 0) {
     device.SetTextCursor(kMonkRow, kLabelColumn);

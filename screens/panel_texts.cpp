@@ -145,4 +145,17 @@ TextPanel BioBox(int character) {
   return {kBioRow, kBioColumn, kBios[static_cast<std::size_t>(character - 1)]};
 }
 
+std::string SkaterName(int character) {
+  constexpr std::string_view kName = "Name:";
+  for (const std::string_view line : BioBox(character).lines) {
+    const std::size_t at = line.find(kName);
+    if (at == std::string_view::npos) continue;
+    std::string_view rest = line.substr(at + kName.size());
+    // Without the blanks that pad it to the box's edge, nor the edge.
+    rest = rest.substr(0, rest.find("║"));
+    return std::string(rest.substr(0, rest.find_last_not_of(' ') + 1));
+  }
+  return "skater " + std::to_string(character);
+}
+
 }  // namespace zwerk

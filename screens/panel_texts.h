@@ -4,6 +4,7 @@
 // on screen (UTF-8); PrintPanel turns them into code page 437 bytes.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zwerk {
@@ -28,5 +29,7 @@ TextPanel SpeedPanel();
 TextPanel PauseBox();
 // The seven-line bio box of character 1..6.
 TextPanel BioBox(int character);
+// The name its bio box gives character 1..6.
+std::string SkaterName(int character);
 
 }  // namespace zwerk

@@ -18,9 +18,10 @@ void StartUp(Game& game) {
   s.gameSpeed = 1;
 }
 
-int RunGame(Device& device, RunObserver* observer) {
+int RunGame(Device& device, RunObserver* observer, RunKeeper* keeper) {
   Game game(device);
   game.observer = observer;
+  game.keeper = keeper;
   try {
     StartUp(game);
     // Transfers between the three states are changes of `state`, so any

@@ -38,6 +38,7 @@ void HeadlessHost::KeyboardPolled() {
 void HeadlessHost::TakeKeys(std::vector<host::KeyEvent>& out) {
   if (closeAt_ <= now_) close_.Ask();
   while (!script_.empty() && script_.front().at <= now_) {
+    Handed(script_.front());
     out.push_back(std::move(script_.front().event));
     script_.pop_front();
   }

@@ -36,6 +36,9 @@ class HeadlessHost : public host::Host {
   void PressModifier(Nanos at) { Press(at, ""); }
   // Called with the frame as shown when virtual time reaches `at`.
   void At(Nanos at, FrameObserver observer);
+  // The clock reads `at` from here on, as a kept attempt's did when it began
+  // (recording/run_file.h); only before the program starts.
+  void StartAt(Nanos at) { now_ = at; }
   // Past this time the program is stopped with kStoppedStatus.
   void StopAt(Nanos until) { until_ = until; }
   // At `at` the player asks the program to end, as closing the window does

@@ -208,6 +208,7 @@ struct SdlHost::Impl {
 
   void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
     if (record) record(key);
+    handed(key);
     out.push_back(std::move(key.event));
   }
 
@@ -355,6 +356,7 @@ struct SdlHost::Impl {
   // the next poll after the game took it ends the program.
   host::CloseRequest close;
   std::function<void(const host::TimedKey&)> record;
+  std::function<void(const host::TimedKey&)> handed;  // the host's key taps
   sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
   bool focused = true, minimised = false;
@@ -362,7 +364,9 @@ struct SdlHost::Impl {
   std::optional<host::Nanos> titleUntil;  // when the title's notice ends, on the wall clock
 };
 
-SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {
+  impl_->handed = [this](const host::TimedKey& key) { Handed(key); };
+}
 SdlHost::~SdlHost() {
   // The program ends when the game's time has come, not before.
   if (!impl_->close.KeyDue() && !impl_->close.handed()) impl_->pace.CatchUp();

@@ -183,6 +183,7 @@ void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
   zwerk_took_key(recording::KeyScriptLine(key.at - lastTaken_, key.event.keyString).c_str(),
                  ToMs(key.at));
   lastTaken_ = key.at;
+  Handed(key);
   out.push_back(std::move(key.event));
 }
 

@@ -13,7 +13,11 @@
 #include "launch/game_folders.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
+#include "recording/run_file.h"
+#include "recording/run_keeper.h"
 #include "recording/trace_writer.h"
+#include "screens/panel_texts.h"
+#include "shell/play_attempt.h"
 #include "shell/start_up.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
@@ -51,18 +55,10 @@ void PrintText(const Frame& frame, const std::string& label) {
   std::cout << '@' << label << '\n' << TextDump(frame) << std::flush;
 }
 
-int Run(const Options& options) {
-  CheckDataFolder(options.dataDir);
-  HeadlessHost host(ReadKeys(options));
-  host.StopAt(Ms(options.untilMs));
-  if (options.closeAtMs) host.CloseAt(Ms(*options.closeAtMs));
-
-  recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
-  std::unique_ptr<recording::TraceWriter> trace;
-  if (std::ostream* traceOut = outputs.trace())
-    trace = std::make_unique<recording::TraceWriter>(*traceOut, [&host] { return host.Now(); });
-  // Moments the play never reached are reported, so a short script is noticed.
-  std::multiset<std::int64_t> unreached;
+// The --shot and --text moments; those the play never reached stay in the
+// set, so a short script is noticed.
+void WatchMoments(HeadlessHost& host, const Options& options,
+                  std::multiset<std::int64_t>& unreached) {
   for (const Shot& shot : options.shots) {
     unreached.insert(shot.atMs);
     host.At(Ms(shot.atMs), [&unreached, shot](const Frame& frame, host::Nanos) {
@@ -77,24 +73,94 @@ int Run(const Options& options) {
       PrintText(frame, std::to_string(atMs));
     });
   }
+}
+
+void TellUnreached(const std::multiset<std::int64_t>& unreached, HeadlessHost& host) {
+  for (std::int64_t atMs : unreached)
+    std::cerr << "zwerk-replay: the game ended at " << host.Now() / 1'000'000
+              << " ms, before the moment " << atMs << " ms\n";
+}
+
+std::unique_ptr<recording::TraceWriter> TraceOf(recording::Outputs& outputs, HeadlessHost& host) {
+  if (std::ostream* traceOut = outputs.trace())
+    return std::make_unique<recording::TraceWriter>(*traceOut, [&host] { return host.Now(); });
+  return nullptr;
+}
+
+// Game time a kept attempt may go on after its last key before it is given
+// up: far longer than a level takes, short enough that a ride paused for
+// good ends.
+constexpr host::Nanos kAfterLastKey = Ms(600'000);
+constexpr int kNotReached = 1;
+
+int Verify(const Options& options) {
+  recording::RunFile run;
+  try {
+    run = recording::ReadRunFile(*options.verifyFile);
+  } catch (const recording::RunFileError& e) {
+    std::cerr << "zwerk-replay: " << e.what() << '\n';
+    return kBadArguments;
+  }
+  CheckDataFolder(options.dataDir);
+  HeadlessHost host(run.keys);
+  host.StartAt(run.start);
+  host.StopAt((run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey);
+  recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
+  const std::unique_ptr<recording::TraceWriter> trace = TraceOf(outputs, host);
+  std::multiset<std::int64_t> unreached;
+  WatchMoments(host, options, unreached);
+  Device device(host, options.dataDir);
+  device.SetProgramName("zwerk-replay");
+  std::optional<GameState> end;
+  try {
+    end = PlayAttempt(device, run, trace.get());
+  } catch (const host::ProgramExit&) {
+    // A fatal error (told on stderr), or the ride given up: no level end.
+  }
+  TellUnreached(unreached, host);
+  if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
+  if (options.finalText) PrintText(device.frame(), "end");
+  std::cout << "level " << run.state.level << ", " << SkaterName(run.state.character) << ", speed "
+            << run.state.gameSpeed << ": ";
+  if (end)
+    std::cout << "score " << end->score;
+  else
+    std::cout << "no level end";  // left with Esc, given up, or a fatal error (told)
+  if (!end || end->score != run.score) std::cout << " (claimed " << run.score << ")";
+  std::cout << std::endl;
+  if (!outputs.Close()) return kDriverFailed;
+  return end && end->score == run.score ? 0 : kNotReached;
+}
+
+int Run(const Options& options) {
+  if (options.verifyFile) return Verify(options);
+  CheckDataFolder(options.dataDir);
+  HeadlessHost host(ReadKeys(options));
+  host.StopAt(Ms(options.untilMs));
+  if (options.closeAtMs) host.CloseAt(Ms(*options.closeAtMs));
+
+  recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
+  const std::unique_ptr<recording::TraceWriter> trace = TraceOf(outputs, host);
+  std::multiset<std::int64_t> unreached;
+  WatchMoments(host, options, unreached);
 
   const launch::GameFolders folders{
       options.dataDir, options.saveDir.value_or(options.dataDir), {}, {}};
   Device device(host, folders.art, folders.save);
   device.SetProgramName("zwerk-replay");
+  // The driver runs the game, so a high score keeps its ride as in the window.
+  recording::AttemptRecorder keeper(host, device);
   int status = 0;
   try {
     // As the game does: a folder no save could be made in is named at once.
     if (const auto problem = options.saveDir ? launch::PrepareSaveFolder(folders)
                                              : launch::CheckSaveFolder(folders.save))
       device.Fatal(problem->cause, problem->place);
-    status = RunGame(device, trace.get());
+    status = RunGame(device, trace.get(), &keeper);
   } catch (const host::ProgramExit& exit) {
     status = exit.status;
   }
-  for (std::int64_t atMs : unreached)
-    std::cerr << "zwerk-replay: the game ended at " << host.Now() / 1'000'000
-              << " ms, before the moment " << atMs << " ms\n";
+  TellUnreached(unreached, host);
 
   if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
   if (options.finalText) PrintText(device.frame(), "end");

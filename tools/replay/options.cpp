@@ -42,6 +42,7 @@ std::int64_t ParseMilliseconds(const std::string& text, const std::string& what)
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
+  std::string playsTheGame;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> const std::string& {
@@ -75,10 +76,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.finalShot = Utf8Path(value());
     } else if (arg == "--final-text") {
       options.finalText = true;
+    } else if (arg == "--verify") {
+      options.verifyFile = Utf8Path(value());
     } else {
       throw UsageError("unknown argument \"" + ForTerminal(arg, 80) + "\"");
     }
+    if (arg == "--keys" || arg == "--save-dir" || arg == "--until" || arg == "--close-at")
+      playsTheGame = arg;
   }
+  // A run file holds its own keys and clock, and a check saves nothing.
+  if (options.verifyFile && !playsTheGame.empty())
+    throw UsageError("--verify plays the run's own keys: no " + playsTheGame + " with it");
   return options;
 }
 
@@ -86,7 +94,9 @@ std::string UsageText() {
   return "usage: zwerk-replay [--data DIR] [--save-dir DIR] [--keys FILE] [--until MS]\n"
          "                    [--close-at MS] [--trace FILE] [--shot MS:FILE.png]... [--text "
          "MS]...\n"
-         "                    [--final-shot FILE.png] [--final-text]\n";
+         "                    [--final-shot FILE.png] [--final-text]\n"
+         "       zwerk-replay [--data DIR] --verify FILE.zwrun [--trace FILE] [--shot "
+         "MS:FILE.png]...\n";
 }
 
 std::string HelpText() {
@@ -126,6 +136,13 @@ and records what happened. The same script always gives the same play.
                       over colour 0 prints as "·"
   --final-shot FILE   the frame as shown at the end
   --final-text        the screen at the end, under "@end"
+  --verify FILE       plays the level's attempt kept in the run file FILE
+                      (zwerk-day keeps one beside each high score, in the save
+                      folder's runs/level-N.zwrun) from its start to its level
+                      end, writing nothing, and prints one line:
+                        level N, SKATER, speed S: score X
+                      and (claimed Y) after it where the file claims another;
+                      --trace, --shot and --text follow it on the same clock
 
 The game's clock starts at 0 ms when the program starts and moves only when the
 game waits or polls, by the same rules here and in the window (zwerk-day --play):
@@ -147,6 +164,8 @@ A key pressed at time T is taken by the first poll that ends at or after T.
 Exit status: the game's own (0 after the exit screen, 255 after a fatal error),
 3 when --until stopped it, 2 for bad arguments or a bad key-script line, 1 when
 the driver itself failed (an output file that could not be written).
+With --verify: 0 when the replay reaches the score the file claims, 1 when it
+does not, 2 when FILE is not a run file this version plays (one line says why).
 )";
   return out.str();
 }

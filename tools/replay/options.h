@@ -32,6 +32,7 @@ struct Options {
   std::vector<std::int64_t> textAtMs;
   std::optional<std::filesystem::path> finalShot;
   bool finalText = false;
+  std::optional<std::filesystem::path> verifyFile;
   bool help = false;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+// A kept attempt played again: from its first screen's start to its level
+// end, and no further, so nothing is saved.
+#include <optional>
+
+#include "device/device.h"
+#include "game/run_observer.h"
+#include "recording/run_file.h"
+
+namespace zwerk {
+
+// The host stands at run.start with the run's keys to come. Returns the
+// record at the level end (its score the one reached), or nothing when the
+// ride was left before it.
+std::optional<GameState> PlayAttempt(Device& device, const recording::RunFile& run,
+                                     RunObserver* observer = nullptr);
+
+}  // namespace zwerk
