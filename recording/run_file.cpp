@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view kMagic = "zwerk-day run ";
 // About 31 years of the game's time: every key's moment stays inside 64 bits.
 constexpr std::int64_t kMaxStartMs = 1'000'000'000'000;
-constexpr std::int64_t kMaxDelayMs = 1'000'000'000;
 constexpr std::size_t kMaxProgramBytes = 80;
 constexpr std::size_t kMaxKeyStringBytes = 8;
 constexpr int kMaxIdlePolls = 1'000'000'000;
