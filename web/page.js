@@ -82,6 +82,17 @@
     },
   };
 
+  // A passing message (what a press on a saves button did) goes after a
+  // while; its place stays, so nothing else moves when it comes or goes.
+  var kPassingMs = 8000;
+  var passing = document.getElementById('saves-message');
+  var passingTimer = null;
+  new MutationObserver(function() {
+    if (passing.hidden) return;
+    clearTimeout(passingTimer);
+    passingTimer = setTimeout(function() { passing.hidden = true; }, kPassingMs);
+  }).observe(passing, { attributes: true, attributeFilter: ['hidden'], childList: true, characterData: true, subtree: true });
+
   document.getElementById('again').addEventListener('click', function() {
     location.reload();
   });
