@@ -12,15 +12,17 @@
   var canvas = document.getElementById('canvas');
   var downForGame = {};  // by code
 
-  // A control the keyboard reached; one that a click focused is not the
+  // Set by a Tab from the game: a control that a click focused is not the
   // player asking for the keys.
+  var tabbed = false;
   function pageHasKeys() {
     if (menu.open) return true;
     var focused = document.activeElement;
-    return !!focused && focused !== document.body && focused !== canvas && focused.matches(':focus-visible');
+    return tabbed && !!focused && focused !== document.body && focused !== canvas;
   }
 
   function giveBack() {
+    tabbed = false;
     if (menu.open) closeMenu();
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
   }
@@ -39,6 +41,7 @@
   menu.addEventListener('close', function() {
     menuButton.setAttribute('aria-expanded', 'false');
     // The dialog puts the focus back on the menu button: the keys are the game's again.
+    tabbed = false;
     menuButton.blur();
   });
   menuButton.addEventListener('click', function() {
@@ -54,9 +57,16 @@
   canvas.addEventListener('pointerdown', giveBack);
 
   window.addEventListener('keydown', function(e) {
-    if (!pageHasKeys() && e.key !== 'Tab') {
-      downForGame[e.code] = true;
-      return;
+    if (!pageHasKeys()) {
+      if (e.key !== 'Tab') {
+        downForGame[e.code] = true;
+        return;
+      }
+      // From the game the first control is the menu button, wherever the
+      // focus was last.
+      e.preventDefault();
+      tabbed = true;
+      menuButton.focus();
     }
     e.stopPropagation();
     if (e.key === 'Escape') {

@@ -61,16 +61,15 @@ test('the keyboard alone: Tab to the menu, Enter and Space press its buttons, Es
   await page.waitForFunction(() => window.taken.length === 2, null, { timeout: 5000 });
   assert.deepEqual(await page.evaluate(() => window.taken), ['Enter', 'Enter'], 'and not Esc');
 
-  // Tab away again; a click on the picture gives the keys back too.
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Escape');
+  // Tab away again, from wherever the focus was last; a click on the
+  // picture gives the keys back too.
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button');
   await page.click('#canvas');
   await page.waitForTimeout(600);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.taken.length === 3, null, { timeout: 5000 });
+  assert.deepEqual(await page.evaluate(() => window.taken), ['Enter', 'Enter', 'Enter']);
 });
 
 test('a thumb slid from one control to the next presses each, with a short vibration that the player can turn off', async (t) => {
