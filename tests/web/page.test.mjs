@@ -138,13 +138,14 @@ test('keys: the page never scrolls for the game, the browser keeps its shortcuts
     ['ArrowDown', true], ['ArrowUp', true], [' ', true], ['PageDown', true],
     ['Backspace', true], ['F5', false], ['F11', false], ['F12', false], ['Control+r', false],
     // Last: Tab moves to the page's own buttons, which then have the keys.
-    ['Tab', false],
+    ['Tab', true],
   ];
   for (const [key] of kKeys) await page.keyboard.press(key === ' ' ? 'Space' : key);
   const seen = await page.evaluate(() => window.seen.map((e) => [e.key, e.defaultPrevented])
     .filter(([key]) => key !== 'Control'));
   assert.deepEqual(seen, kKeys.map(([key, prevented]) => [key.replace('Control+', ''), prevented]));
   assert.equal(await page.evaluate(() => window.scrollY), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button', 'Tab reached the page');
 });
 
 test('a save the browser refuses to keep is said on the page, and the game plays on', async (t) => {
