@@ -188,10 +188,11 @@ void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
 }
 
 void WebHost::RideFrameDrawn() {
-  const int hides = zwerk_times_hidden();
-  if (hides != hidesAtRideFrame_ && pace_.game() - lastRideFrame_ <= kRideFrameGap)
+  // The player looked away: the page hidden, or a controller unplugged.
+  const int away = zwerk_times_hidden() + padsGone_;
+  if (away != awayAtRideFrame_ && pace_.game() - lastRideFrame_ <= kRideFrameGap)
     keys_.push_back(host::KeyEvent{keys::kSpace});  // the pause
-  hidesAtRideFrame_ = hides;
+  awayAtRideFrame_ = away;
   lastRideFrame_ = pace_.game();
 }
 
@@ -245,6 +246,7 @@ void WebHost::TakeEvents() {
         break;
       case kEventPadGone:
         pads_.Forget(pad);
+        ++padsGone_;
         break;
       default:
         break;

@@ -17,7 +17,8 @@
 //
 // The wall clock it reads is the page's, which stops while the page is
 // hidden: the game's time then stops too and goes on from there when the
-// page is shown. A page hidden in a ride presses the game's pause.
+// page is shown. A page hidden in a ride presses the game's pause, and so
+// does a controller unplugged in it.
 //
 // Every key the game takes is handed to the page with its moment, which the
 // page can save as a key script that replays exactly.
@@ -98,9 +99,11 @@ class WebHost : public host::Host {
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons
   web::KeyWaitWatch keyWait_;
   bool toldKeyWait_ = false;
-  // The page's count of times it was hidden, at the last ride frame, and
-  // that frame's moment: a hide between two frames of a ride pauses it.
-  int hidesAtRideFrame_ = 0;
+  // How many controllers went, the page's count of times it was hidden and
+  // that of both at the last ride frame, and that frame's moment: either
+  // between two frames of a ride pauses it.
+  int padsGone_ = 0;
+  int awayAtRideFrame_ = 0;
   Nanos lastRideFrame_ = std::numeric_limits<Nanos>::min() / 2;
   host::KeyPlayback playback_;
   web::SaveMirror* saves_ = nullptr;

@@ -14,3 +14,11 @@ set_tests_properties(BrowserPage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
 add_test(NAME BrowserPageNamesTheNodeItNeeds
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/node_version_test.sh)
 set_tests_properties(BrowserPageNamesTheNodeItNeeds PROPERTIES SKIP_RETURN_CODE 77)
+
+# The site's quick-start server (scripts/serve-web.py): the compressed copy a
+# request accepts, nothing from outside the site, still serving after noise.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME WebQuickStartServer
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/serve_web_test.py)
+endif()

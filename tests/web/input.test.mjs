@@ -8,7 +8,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  KeyScript, Replay, canvasRgb, differingPixels, ended, keptFile, passIntro, servedPage,
+  KeyScript, Replay, canvasRgb, clickPageButton, differingPixels, ended, keptFile, passIntro, servedPage,
   untilCanvasShows,
 } from './support.mjs';
 
@@ -16,7 +16,7 @@ const kPhone = { viewport: { width: 375, height: 667 }, hasTouch: true, isMobile
 
 // The page's recording of the keys the game took, as the player saves it.
 async function savedKeys(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  const [download] = await Promise.all([page.waitForEvent('download'), clickPageButton(page, '#record')]);
   const text = await download.createReadStream().then((stream) => new Promise((resolve, reject) => {
     let all = '';
     stream.on('data', (chunk) => { all += chunk; });
@@ -151,6 +151,7 @@ describe('a phone', () => {
 
 // A standard-mapping pad that the test presses through window.pad.
 function fakePad() {
+  localStorage.setItem('zwerk-day.controller', 'on');  // the menu's choice
   const pad = {
     id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
     axes: [0, 0, 0, 0],
@@ -307,8 +308,8 @@ test('whole pixels: the choice is kept, and each game pixel is the same whole de
     const other = await context.newPage();
     await other.goto(url);
     await running(other);
-    await other.click('#scale');
-    if (c.square) await other.click('#shape');
+    await clickPageButton(other, '#scale');
+    if (c.square) await clickPageButton(other, '#shape');
     await other.reload();  // kept across a load
     await running(other);
     const got = await other.evaluate(() => {
@@ -353,7 +354,7 @@ describe('fullscreen', () => {
       }, c.lock);
       await page.goto(url);
       await running(page);
-      await page.click('#fullscreen');
+      await clickPageButton(page, '#fullscreen');
       await page.waitForFunction(() => document.fullscreenElement !== null);
       await page.waitForTimeout(200);
       assert.deepEqual(await page.evaluate(() => window.locked), c.lock ? ['Escape'] : []);

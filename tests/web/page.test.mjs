@@ -130,16 +130,22 @@ test('keys: the page never scrolls for the game, the browser keeps its shortcuts
 
   await page.evaluate(() => {
     window.seen = [];
-    window.addEventListener('keydown', (e) => window.seen.push([e.key, e.defaultPrevented]));
+    // Caught first, read once the game and the page are done with it: a key
+    // for the page's controls never travels on to the window's other listeners.
+    window.addEventListener('keydown', (e) => window.seen.push(e), true);
   });
   const kKeys = [
-    ['ArrowDown', true], ['ArrowUp', true], [' ', true], ['PageDown', true], ['Tab', true],
+    ['ArrowDown', true], ['ArrowUp', true], [' ', true], ['PageDown', true],
     ['Backspace', true], ['F5', false], ['F11', false], ['F12', false], ['Control+r', false],
+    // Last: Tab moves to the page's own buttons, which then have the keys.
+    ['Tab', true],
   ];
   for (const [key] of kKeys) await page.keyboard.press(key === ' ' ? 'Space' : key);
-  const seen = await page.evaluate(() => window.seen.filter(([key]) => key !== 'Control'));
+  const seen = await page.evaluate(() => window.seen.map((e) => [e.key, e.defaultPrevented])
+    .filter(([key]) => key !== 'Control'));
   assert.deepEqual(seen, kKeys.map(([key, prevented]) => [key.replace('Control+', ''), prevented]));
   assert.equal(await page.evaluate(() => window.scrollY), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button', 'Tab reached the page');
 });
 
 test('a save the browser refuses to keep is said on the page, and the game plays on', async (t) => {

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-  KeyScript, Replay, canvasRgb, dataDir, differingPixels, keptFile, passIntro, playInPage,
+  KeyScript, Replay, canvasRgb, clickPageButton, dataDir, differingPixels, keptFile, passIntro, playInPage,
   servedPage, untilCanvasShows,
 } from './support.mjs';
 
@@ -238,17 +238,17 @@ test('export, reset and import give the saves back byte for byte; a damaged impo
   const kept = async () => ({ 'state._dt': await keptFile(page, 'state._dt'), 'hs._dt': await keptFile(page, 'hs._dt') });
   assert.deepEqual(await kept(), saved);
 
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saves-export')]);
+  const [download] = await Promise.all([page.waitForEvent('download'), clickPageButton(page, '#saves-export')]);
   const exported = fs.readFileSync(await download.path(), 'utf8');
   assert.equal(download.suggestedFilename(), 'zwerk-day-saves.json');
 
   // Reset asks first: declined, nothing goes.
   page.once('dialog', (dialog) => dialog.dismiss());
-  await page.click('#saves-reset');
+  await clickPageButton(page, '#saves-reset');
   await page.waitForTimeout(500);
   assert.deepEqual(await kept(), saved, 'declined');
   page.once('dialog', (dialog) => dialog.accept());
-  await page.click('#saves-reset');
+  await clickPageButton(page, '#saves-reset');
   await page.waitForFunction(() => document.body.dataset.savesMessage === 'done', null, { timeout: 10000 });
   assert.deepEqual(await kept(), fresh, 'the installed files');
 
@@ -272,7 +272,7 @@ test('export, reset and import give the saves back byte for byte; a damaged impo
   await page.waitForFunction(() => document.body.dataset.savesMessage === 'done', null, { timeout: 10000 });
   assert.deepEqual(await kept(), saved, 'back byte for byte');
   // The game's own copy too: exported again, the same file.
-  const [again] = await Promise.all([page.waitForEvent('download'), page.click('#saves-export')]);
+  const [again] = await Promise.all([page.waitForEvent('download'), clickPageButton(page, '#saves-export')]);
   assert.equal(fs.readFileSync(await again.path(), 'utf8'), exported);
 });
 
@@ -306,7 +306,7 @@ test('a damaged saved file can be reset from the page, and the next load plays',
   assert.equal(await untilCanvasShows(page, damaged, shotMs + 20000), 0, 'the fatal error');
 
   page.once('dialog', (dialog) => dialog.accept());
-  await page.click('#saves-reset');
+  await clickPageButton(page, '#saves-reset');
   await page.waitForFunction(() => document.body.dataset.savesMessage === 'done', null, { timeout: 10000 });
   const fresh = new Replay(path.join(dir, 'fresh'));
   fresh.keys = script;
@@ -333,7 +333,7 @@ test('a reset in one tab reaches the copies of the others', async (t) => {
   assert.deepEqual(await keptFile(a, 'state._dt'), unlocked);
 
   a.once('dialog', (dialog) => dialog.accept());
-  await a.click('#saves-reset');
+  await clickPageButton(a, '#saves-reset');
   await a.waitForFunction(() => document.body.dataset.savesMessage === 'done', null, { timeout: 10000 });
   assert.deepEqual(await keptFile(a, 'state._dt'), fresh);
   const until = Date.now() + 5000;

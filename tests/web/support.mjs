@@ -86,6 +86,12 @@ export async function servedPage(t, without = [], contextOptions = {}) {
   return { dir, site, url, page: await context.newPage() };
 }
 
+// Clicks one of the page's own buttons, in the menu that holds them.
+export async function clickPageButton(page, selector) {
+  if (!(await page.locator('#menu').evaluate((m) => m.open))) await page.click('#menu-button');
+  await page.click(selector);
+}
+
 // Key presses at moments of the game's time, written as a DELAY KEY script.
 export class KeyScript {
   constructor() {
