@@ -13,13 +13,14 @@ void ReadUnlockFlags(Device& device, GameState& state) {
 }
 
 void WriteUnlockFlags(Device& device, GameState& state) {
-  const file_io::FileLock lock = device.LockSaveFolder();
-  UnlockFlags flags = {state.monkUnlocked, state.yoxelUnlocked};
-  if (const auto theirs = device.ReadIntegersIfChanged(kUnlockFileName, flags.size()))
-    flags = MergeUnlockFlags(flags, {(*theirs)[0], (*theirs)[1]});
-  state.monkUnlocked = flags[0];
-  state.yoxelUnlocked = flags[1];
-  device.WriteIntegers(kUnlockFileName, flags);
+  const UnlockFlags ours = {state.monkUnlocked, state.yoxelUnlocked};
+  UnlockFlags written = ours;
+  device.SaveIntegers(kUnlockFileName, ours.size(), [&](const auto& theirs) {
+    written = theirs ? MergeUnlockFlags(ours, {(*theirs)[0], (*theirs)[1]}) : ours;
+    return std::vector<std::int16_t>(written.begin(), written.end());
+  });
+  state.monkUnlocked = written[0];
+  state.yoxelUnlocked = written[1];
 }
 
 HighScores ReadHighScores(Device& device) {
@@ -30,14 +31,15 @@ HighScores ReadHighScores(Device& device) {
 }
 
 void WriteHighScores(Device& device, const HighScores& scores) {
-  const file_io::FileLock lock = device.LockSaveFolder();
-  HighScores merged = scores;
-  if (const auto theirs = device.ReadIntegersIfChanged(kHighScoreFileName, kLevelCount)) {
-    HighScores other{};
-    std::copy_n(theirs->begin(), kLevelCount, other.begin());
-    merged = MergeHighScores(scores, other);
-  }
-  device.WriteIntegers(kHighScoreFileName, merged);
+  device.SaveIntegers(kHighScoreFileName, kLevelCount, [&](const auto& theirs) {
+    HighScores merged = scores;
+    if (theirs) {
+      HighScores other{};
+      std::copy_n(theirs->begin(), kLevelCount, other.begin());
+      merged = MergeHighScores(scores, other);
+    }
+    return std::vector<std::int16_t>(merged.begin(), merged.end());
+  });
 }
 
 }  // namespace zwerk
