@@ -83,8 +83,8 @@ void Device::SaveMerged(std::string_view name, std::size_t bound, const MergeByt
   for (int merges = 1;; ++merges) {
     const std::optional<std::string> found = ReadNow(path, bound);
     const std::string bytes = merge(found && *found != known ? &*found : nullptr);
-    const file_io::Cause cause = file_io::ReplaceFile(
-        path, bytes, [&] { return ReadNow(path, bound) == found; });
+    const file_io::Cause cause =
+        file_io::ReplaceFile(path, bytes, [&] { return ReadNow(path, bound) == found; });
     if (cause.empty()) {
       known = bytes;
       return;

@@ -228,7 +228,8 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   return {};
 }
 
-Cause ReplaceFile(const fs::path& path, std::string_view bytes, const StillCurrent& stillCurrent) {
+Cause ReplaceFile(const fs::path& path, std::string_view bytes,
+                  const StillCurrent& stillCurrent) {
   IgnoreFileSizeSignal();
   fs::path target;
   if (Cause cause = FollowLinks(path, target); !cause.empty()) return cause;

@@ -239,7 +239,8 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   return {};
 }
 
-Cause ReplaceFile(const fs::path& path, std::string_view bytes, const StillCurrent& stillCurrent) {
+Cause ReplaceFile(const fs::path& path, std::string_view bytes,
+                  const StillCurrent& stillCurrent) {
   const fs::path& target = path;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;

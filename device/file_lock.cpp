@@ -1,7 +1,7 @@
 // What every system's save lock shares: moving it and letting it go.
-#include <utility>
-
 #include "device/file_lock.h"
+
+#include <utility>
 
 namespace zwerk::file_io {
 

@@ -24,14 +24,14 @@ bool OnItsWayOut(const std::filesystem::path& file) {
 
 FileLock FileLock::Try(const std::filesystem::path& path) {
   const std::filesystem::path file = path / ".zwerk-day.lock";
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                              nullptr);
+  HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    const bool busy = error == ERROR_SHARING_VIOLATION ||
-                      (error == ERROR_ACCESS_DENIED && OnItsWayOut(file));
+    const bool busy =
+        error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && OnItsWayOut(file));
     return {kNone, busy ? State::kBusy : State::kNoLocks};
   }
   OVERLAPPED at{};
@@ -42,7 +42,7 @@ FileLock FileLock::Try(const std::filesystem::path& path) {
   const DWORD error = GetLastError();
   CloseHandle(handle);
   return {kNone, error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? State::kBusy
-                                                                             : State::kNoLocks};
+                                                                            : State::kNoLocks};
 }
 
 // Closing lets go, and the last close removes the file.

@@ -481,7 +481,8 @@ bool SdlHost::WaitOutside(host::Nanos span) {
     if (m.display.available())
       m.display.WaitUntil(until);
     else
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<host::Nanos>(kMilli, until - now) / kMilli));
+      SDL_WaitEventTimeout(nullptr,
+                           static_cast<int>(std::max<host::Nanos>(kMilli, until - now) / kMilli));
   }
 }
 

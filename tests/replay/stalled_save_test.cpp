@@ -69,9 +69,9 @@ TEST(StalledSave, AGameStoppedMidSaveNeverLandsItsOldMergeOverANewerSave) {
   fs::create_directories(saves);
   for (const char* file : {"state._dt", "hs._dt"}) fs::copy_file(a.base() / file, saves / file);
   const auto play = [&](Scenario& s, std::int64_t untilMs) {
-    return std::vector<std::string>{"--data",      s.base().string(),   "--save-dir",
-                                    saves.string(), "--keys",           s.keysFile.string(),
-                                    "--until",      std::to_string(untilMs)};
+    return std::vector<std::string>{
+        "--data", s.base().string(),   "--save-dir", saves.string(),
+        "--keys", s.keysFile.string(), "--until",    std::to_string(untilMs)};
   };
 
   std::unique_ptr<Background> gameA;

@@ -9,7 +9,6 @@
 
 #include "device/file_lock.h"
 #include "device/integer_text.h"
-
 #include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"
 
@@ -174,7 +173,9 @@ TEST_F(SavedFilesTest, AFileChangedBeforeTheSaveLandsIsMergedAgain) {
   } cases[] = {
       {kHighScoreFileName, FormatIntegerLine(HighScores{0, 900, 0, 0, 7}),
        FormatIntegerLine(HighScores{500, 900, 0, 0, 7}),
-       [](test::Rig& r) { WriteHighScores(r.device, ReadHighScores(r.device) = {500, 0, 0, 0, 0}); }},
+       [](test::Rig& r) {
+         WriteHighScores(r.device, ReadHighScores(r.device) = {500, 0, 0, 0, 0});
+       }},
       {kUnlockFileName, FormatIntegerLine(UnlockFlags{0, 1}), FormatIntegerLine(UnlockFlags{1, 1}),
        [](test::Rig& r) {
          GameState s;
