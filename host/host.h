@@ -2,9 +2,11 @@
 // What the device layer needs of the machine it runs on: a clock, a way to
 // sleep, the keys pressed, and somewhere to show the frame. Two hosts sit
 // behind it: host/sdl (a real window) and host/headless (virtual time).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,18 @@ class Host {
   // True once the player asked the program to end and the game was handed
   // the close key (host/close_request.h): every key wait then ends at once.
   virtual bool Closing() const { return false; }
+  // Says `notice` where the player looks, outside the game's picture, until
+  // an empty notice takes it back. A host without such a place says nothing
+  // (the device tells stderr in any case).
+  virtual void Notice(const std::string& /*notice*/) {}
+  // The game waits on another program (a save folder another game holds):
+  // lets about `span` of real time pass, a window answering meanwhile, and
+  // the game's time as the host keeps it. True once the player has asked the
+  // program to end, when waiting longer would only hold the player up.
+  virtual bool WaitOutside(Nanos span) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(span));
+    return false;
+  }
 
   // Told of every key handed to the game, with the moment a replay hands it
   // at (a script's, a recording's): what keeps a ride to replay it.

@@ -195,15 +195,18 @@ struct SdlHost::Impl {
           host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr));
       for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
       // Told where the player looks, outside the game's picture.
-      if (!files.empty()) {
-        const std::string notice =
-            std::string(kTitle) + " - saved " + files.front().filename().string();
-        SDL_SetWindowTitle(screen.window(), notice.c_str());
-        titleUntil = Wall() + kTitleNotice;
-      }
+      if (!files.empty()) ShowNotice("saved " + files.front().filename().string());
     } catch (const std::exception& e) {
       std::cerr << "zwerk-day: no screenshot: " << e.what() << '\n';
     }
+  }
+
+  // In the window's title for a few seconds, or until an empty notice ends it.
+  void ShowNotice(const std::string& notice, bool forAFewSeconds = true) {
+    const std::string title = notice.empty() ? kTitle : std::string(kTitle) + " - " + notice;
+    SDL_SetWindowTitle(screen.window(), title.c_str());
+    titleUntil.reset();
+    if (!notice.empty() && forAFewSeconds) titleUntil = Wall() + kTitleNotice;
   }
 
   void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
@@ -463,6 +466,29 @@ void SdlHost::RideFrameDrawn() {
 }
 
 bool SdlHost::Closing() const { return impl_->close.handed(); }
+
+void SdlHost::Notice(const std::string& notice) {
+  impl_->ShowNotice(notice, /*forAFewSeconds=*/false);
+}
+
+bool SdlHost::WaitOutside(host::Nanos span) {
+  Impl& m = *impl_;
+  // The window answers meanwhile: its picture drawn again when uncovered,
+  // the close button heard, keys kept for the game.
+  const sdl::WallNanos until = sdl::WallNow() + span;
+  for (;;) {
+    m.Pump();
+    m.Redraw();
+    if (m.close.KeyDue() || m.close.handed()) return true;
+    const sdl::WallNanos now = sdl::WallNow();
+    if (now >= until) return false;
+    if (m.display.available())
+      m.display.WaitUntil(until);
+    else
+      SDL_WaitEventTimeout(nullptr,
+                           static_cast<int>(std::max<host::Nanos>(kMilli, until - now) / kMilli));
+  }
+}
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 

@@ -65,6 +65,8 @@ class SdlHost : public host::Host {
   void KeyboardPolled() override;
   void RideFrameDrawn() override;
   bool Closing() const override;
+  void Notice(const std::string& notice) override;
+  bool WaitOutside(host::Nanos span) override;
 
   // Plays `keys` (in time order) into the game at their moments of the game's
   // time; the player's keys are ignored until they are over, but Esc twice.
