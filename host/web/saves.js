@@ -200,7 +200,11 @@ var ZwerkSaves = (function() {
         var kept = markOf(mark.result);
         outcome.mark = kept;
         if (replacement) {
-          store.put(replacement, kMarkKey);
+          try {
+            store.put(replacement, kMarkKey);
+          } catch (e) {
+            fail(e);
+          }
         } else if (kept !== null && startedFrom !== undefined && kept !== startedFrom) {
           outcome.replaced = true;
         }

@@ -80,16 +80,17 @@ describe('a reset or an import in one tab: every tab starts again with the new s
         await a.setInputFiles('#saves-file', older);
       }
 
-      // Both games start again at their title, without the key script.
-      const again = () => document.body.dataset.state === 'running' &&
-                          !new URLSearchParams(location.search).has('play');
-      await a.waitForFunction(again, null, { timeout: 20000 });
-      await b.waitForFunction(again, null, { timeout: started + script.last + 20000 - Date.now() });
       // Well past the level ends of the games that held the unlock.
       await a.waitForTimeout(Math.max(0, started + script.last + 3000 - Date.now()));
-      for (const [name, bytes] of Object.entries(fresh)) {
+      for (const [name, bytes] of Object.entries(fresh))
         assert.deepEqual(await keptFile(a, name), bytes, `${name}: nothing from before came back`);
-        for (const p of [a, b]) assert.equal(await copyOf(p, name), bytes.toString('latin1'), `${name}: the tab's copy`);
+      // Both games started again at their title, without the key script.
+      const again = () => document.body.dataset.state === 'running' &&
+                          !new URLSearchParams(location.search).has('play');
+      for (const p of [a, b]) {
+        await p.waitForFunction(again, null, { timeout: 20000 });
+        for (const [name, bytes] of Object.entries(fresh))
+          assert.equal(await copyOf(p, name), bytes.toString('latin1'), `${name}: the tab's copy`);
       }
       assert.match(await a.locator('#saves-message').textContent(), how === 'reset' ? /fresh/ : /now yours/);
       assert.match(await b.locator('#saves-message').textContent(), /in another tab/);
