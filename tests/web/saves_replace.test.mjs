@@ -25,6 +25,7 @@ function unlockThenLevelEnd(dir) {
   return { script: replay.keys, unlocked: replay.file('state._dt') };
 }
 
+const kScore300 = ' 300 ' + ' '.repeat(9) + (' 0 ' + ' '.repeat(11)).repeat(3) + ' 0 \r\n';
 const running = () => document.body.dataset.state === 'running';
 const copyOf = (page, name) => page.evaluate((n) => JSON.parse(Module.saves.exportText()).files[n], name);
 
@@ -50,6 +51,17 @@ describe('a reset or an import in one tab: every tab starts again with the new s
         await a.waitForFunction(running, null, { timeout: 20000 });
         const [download] = await Promise.all([a.waitForEvent('download'), a.click('#saves-export')]);
         fs.copyFileSync(await download.path(), older);
+        // And a high score since, as another game of this site wrote it.
+        await a.evaluate((scores) => new Promise((resolve, reject) => {
+          const open = indexedDB.open('zwerk-day');
+          open.onsuccess = () => {
+            const tx = open.result.transaction('files', 'readwrite');
+            tx.objectStore('files').put(new TextEncoder().encode(scores), 'hs._dt');
+            tx.oncomplete = () => { open.result.close(); resolve(); };
+            tx.onabort = () => reject(tx.error);
+          };
+          open.onerror = () => reject(open.error);
+        }), kScore300);
       }
 
       const b = await a.context().newPage();
@@ -72,7 +84,8 @@ describe('a reset or an import in one tab: every tab starts again with the new s
         assert.match(question.message(), /every open tab/);
         const changes = question.message().split('What changes:')[1];
         assert.match(changes, /The Yoxel: unlocked, becomes not unlocked/);
-        assert.doesNotMatch(changes, /Skating Monk|high score/, 'only what changes');
+        assert.match(changes, /the high score of level 1: 300, becomes 0/);
+        assert.doesNotMatch(changes, /Skating Monk|level [2-5]/, 'only what changes');
         await question.dismiss();
         await a.waitForTimeout(500);
         assert.deepEqual(await keptFile(a, 'state._dt'), unlocked, 'declined');
