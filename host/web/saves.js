@@ -400,8 +400,8 @@ var ZwerkSaves = (function() {
     return locked(function() {
       return writeKept(next, mark).then(function() {
         outdated = true;
-        takeIn(next, true);
         if (channel) channel.postMessage('replaced');
+        takeIn(next, true);
       });
     }).then(function() {
       over();
