@@ -268,6 +268,8 @@ test('export, reset and import give the saves back byte for byte; a damaged impo
   const good = path.join(imports, 'zwerk-day-saves.json');
   fs.writeFileSync(good, exported);
   await page.evaluate(() => { delete document.body.dataset.savesMessage; });
+  // Import asks before it replaces what is kept.
+  page.once('dialog', (dialog) => dialog.accept());
   await page.setInputFiles('#saves-file', good);
   await page.waitForFunction(() => document.body.dataset.savesMessage === 'done', null, { timeout: 10000 });
   assert.deepEqual(await kept(), saved, 'back byte for byte');
