@@ -30,6 +30,7 @@
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
 #include "host/wall_pace.h"
+#include "settings/told.h"
 
 namespace zwerk {
 namespace {
@@ -87,7 +88,7 @@ struct SdlHost::Impl {
         pace(sdl::WallNow, sdl::SleepUntilWall) {
     std::vector<std::string> warnings;
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
-    for (const std::string& w : warnings) std::cerr << "zwerk-day: settings: " << w << '\n';
+    settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
     if (!asked.icon.empty()) screen.SetIcon(asked.icon);
   }

@@ -266,7 +266,11 @@ TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
     ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("second.log");
     const auto isLeft = [&left](const Geometry& now) { return now.window == left; };
     EXPECT_EQ(Settled(id, isLeft).window, left) << "the same size, in the same place";
-    EXPECT_EQ(s.dir.Read("second.log"), "") << "the file the game wrote warns of nothing";
+    EXPECT_EQ(s.dir.Read("second.log"),
+              "zwerk-day: " + settingsFile().string() +
+                  ": line 3: \"this is no setting\" is neither NAME = VALUE nor a [section]; "
+                  "ignored\n")
+        << "the bad width was the window's to mend; the player's other line stays as written";
     RunProgram(tools.path.at("xdotool"), {"key", "F11"});
     Settled(id, [](const Geometry& now) { return now.window.w == 1920; });
     Close(id, *window, "second.log");
