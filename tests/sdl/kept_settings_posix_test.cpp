@@ -66,8 +66,12 @@ TEST(KeptSettingsPosix, AFileNotReadWholeOrGivingNoSettingIsLeftAsItWasAndSaidOn
         all << entry.path().string() << ' ' << static_cast<int>(entry.symlink_status().type());
         if (entry.is_symlink())
           all << " -> " << fs::read_symlink(entry.path()).string();
-        else if (entry.is_regular_file())
-          all << ' ' << test::ReadFile(entry.path());
+        else if (entry.is_regular_file()) {
+          // Its size and a digest: a 75 KB file's bytes would bury the report.
+          const std::string bytes = test::ReadFile(entry.path());
+          all << ' ' << bytes.size() << " bytes, " << std::hash<std::string>{}(bytes) << ": "
+              << bytes.substr(0, 40);
+        }
         all << '\n';
       }
       return all.str();
