@@ -26,8 +26,7 @@ std::string ReadBack(const std::filesystem::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const settings::Loaded first = settings::ParseSettings(input);
-  const settings::Loaded again =
-      settings::ParseSettings(settings::FormatSettings(first.settings));
+  const settings::Loaded again = settings::ParseSettings(settings::FormatSettings(first.settings));
   ZWERK_FUZZ_CHECK(again.warnings.empty() && again.settings == first.settings);
   if (size == 0) return 0;
 
@@ -44,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (changes & 16) now.window.fullscreen = !now.window.fullscreen.value_or(false);
   if (changes & 32) now.window.aspect = launch::PixelAspect::kSquare;
   if (changes & 64) now.window.scaling = launch::Scaling::kWholeFactors;
+  if (changes & 128) now.maximised = !now.maximised.value_or(false);
   const std::optional<std::string> problem = settings::KeepWindow(file, started.settings, now);
   const std::string after = ReadBack(file);
   const settings::Loaded parsed = settings::ParseSettings(text);
@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings::Settings want = parsed.settings;
   want.x = now.x, want.y = now.y, want.width = now.width, want.height = now.height;
   want.window = now.window;
+  want.maximised = now.maximised;
   const settings::Settings got = settings::ParseSettings(after).settings;
   // A value the window left as the file gave it may be unset in the file
   // and the default in `now`.
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   ZWERK_FUZZ_CHECK(got.x == want.x && got.y == want.y && got.width == want.width &&
                    got.height == want.height);
+  ZWERK_FUZZ_CHECK(same(got.maximised, want.maximised, false));
   ZWERK_FUZZ_CHECK(same(got.window.fullscreen, want.window.fullscreen, false));
   ZWERK_FUZZ_CHECK(same(got.window.aspect, want.window.aspect, launch::PixelAspect::kFourThree));
   ZWERK_FUZZ_CHECK(same(got.window.scaling, want.window.scaling, launch::Scaling::kFill));

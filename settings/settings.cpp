@@ -110,6 +110,16 @@ const std::vector<WindowRule>& WindowRules() {
        ReadNumber(&Settings::width, kMinWidth, kMaxSize), WriteNumber(&Settings::width)},
       {"height", "a whole number from 200 to 16384",
        ReadNumber(&Settings::height, kMinHeight, kMaxSize), WriteNumber(&Settings::height)},
+      {"maximised", "yes or no",
+       [](Settings& s, const std::string& v) {
+         const std::optional<bool> b = YesOrNo(v);
+         if (b) s.maximised = b;
+         return b.has_value();
+       },
+       [](const Settings& s) -> std::optional<std::string> {
+         if (!s.maximised) return std::nullopt;
+         return *s.maximised ? "yes" : "no";
+       }},
       {"fullscreen", "yes or no",
        [](Settings& s, const std::string& v) {
          const std::optional<bool> b = YesOrNo(v);
@@ -288,6 +298,7 @@ FileText ReadSettingsText(const fs::path& file) {
 
 // The window's choices as the window takes them: none given is the default.
 Settings WithDefaults(Settings s) {
+  s.maximised = s.maximised.value_or(false);
   s.window.fullscreen = s.window.fullscreen.value_or(false);
   s.window.aspect = s.window.aspect.value_or(launch::PixelAspect::kFourThree);
   s.window.scaling = s.window.scaling.value_or(launch::Scaling::kFill);
@@ -319,8 +330,9 @@ std::string FormatSettings(const Settings& s) {
          "# The command line wins over them for one start: --fullscreen, --window,\n"
          "# --aspect and --scaling are then kept here for the next.\n"
          "\n[window]\n"
-         "# Where the window was (its inside, in the desktop's pixels), fullscreen\n"
-         "# yes or no, aspect 4:3 or square, scaling fill (the largest picture,\n"
+         "# Where the window was (its inside, in the desktop's pixels; before it\n"
+         "# was maximised, when maximised is yes), fullscreen yes or no, aspect\n"
+         "# 4:3 or square, scaling fill (the largest picture,\n"
          "# sharp-scaled) or whole (whole factors only), pause_when_away yes or no\n"
          "# (a ride pauses when the window loses the focus or is minimised).\n";
   for (const WindowRule& rule : WindowRules())
@@ -377,6 +389,7 @@ std::optional<std::string> KeepWindow(const fs::path& file, const Settings& star
     fresh.y = now.y;
     fresh.width = now.width;
     fresh.height = now.height;
+    fresh.maximised = now.maximised;
     fresh.window = now.window;
     if (const std::optional<std::string> problem = SaveSettings(file, fresh))
       return "the window's place was not kept: " + *problem;

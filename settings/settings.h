@@ -26,6 +26,8 @@ struct Settings {
   // The window's place on the desktop (its inside, not the frame) when it
   // was last a window.
   std::optional<int> x, y, width, height;
+  // Maximised at the close; the place above is then the one it had before.
+  std::optional<bool> maximised;
   launch::WindowOptions window;  // fullscreen, aspect and scaling; never the scale
   bool pauseWhenAway = true;     // a ride pauses when the window loses the focus
   // Grouped by the game's key, in the order of GameKeyNames; each name once.
@@ -60,7 +62,7 @@ std::optional<std::string> SaveSettings(const std::filesystem::path& file,
                                         const Settings& settings);
 
 // At the window's close: reads the file again and writes the window's
-// values (place, size, fullscreen, aspect, scaling) that differ in `now`
+// values (place, size, maximised, fullscreen, aspect, scaling) that differ in `now`
 // from `started`, what the file gave at the start, and only their lines;
 // every other line stays as the player has it now. A missing file is
 // written whole. A file not read whole (too large, unreadable, not a plain

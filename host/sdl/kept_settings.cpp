@@ -29,6 +29,7 @@ WindowSettings KeptWindowSettings(const launch::WindowOptions& commandLine,
   if (kept.width && kept.height)
     window.saved = host::Rect{kept.x.value_or(-1'000'000), kept.y.value_or(-1'000'000), *kept.width,
                               *kept.height};
+  window.maximised = kept.maximised.value_or(false);
   window.pauseWhenAway = kept.pauseWhenAway;
   window.keys = kept.keys;
   window.buttons = kept.controller;
@@ -40,13 +41,14 @@ WindowSettings KeptWindowSettings(const launch::WindowOptions& commandLine,
   settings::Settings now = kept;
   now.window = asked;
   now.window.scale.reset();
-  window.keepPlace = [file, started = kept, now, lead, &warnings](const host::Rect& place,
-                                                                  bool fullscreen) mutable {
+  window.keepPlace = [file, started = kept, now, lead, &warnings](
+                         const host::Rect& place, bool fullscreen, bool maximised) mutable {
     now.x = place.x;
     now.y = place.y;
     now.width = place.w;
     now.height = place.h;
     now.window.fullscreen = fullscreen;
+    now.maximised = maximised;
     if (const auto problem = settings::KeepWindow(file, started, now))
       warnings << lead << *problem << '\n';
   };

@@ -81,7 +81,7 @@ TEST(KeptSettingsPosix, AFileNotReadWholeOrGivingNoSettingIsLeftAsItWasAndSaidOn
     const WindowSettings w = KeptWindowSettings({}, file, warnings);
     ASSERT_TRUE(w.keepPlace);
     const std::string atStart = warnings.str();
-    w.keepPlace({30, 40, 640, 480}, false);
+    w.keepPlace({30, 40, 640, 480}, false, false);
     EXPECT_EQ(state(), before) << "nothing written, moved or left beside it";
     const std::string atClose = warnings.str().substr(atStart.size());
     EXPECT_EQ(atClose.find(c.why), ("zwerk-day: " + file.string() + ": ").size()) << atClose;
@@ -99,7 +99,7 @@ TEST(KeptSettingsPosix, ALinkToASettingsFileReadWholeIsWrittenThrough) {
   fs::create_symlink(dir.path() / "dotfiles" / "zwerk.ini", file);
   std::ostringstream warnings;
   const WindowSettings w = KeptWindowSettings({}, file, warnings);
-  w.keepPlace({30, 40, 800, 600}, false);
+  w.keepPlace({30, 40, 800, 600}, false, false);
   EXPECT_EQ(warnings.str(), "");
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(dir.Read("dotfiles/zwerk.ini"),

@@ -46,7 +46,7 @@ TEST(KeptSettings, TheFileGivesTheWindowItsPlaceShapeKeysAndPause) {
   EXPECT_FALSE(c.fullscreen);
   EXPECT_EQ(c.scale, 2);
   ASSERT_TRUE(c.keepPlace);
-  c.keepPlace({30, 40, 640, 480}, true);
+  c.keepPlace({30, 40, 640, 480}, true, false);
   const settings::Loaded kept = settings::LoadSettings(file);
   EXPECT_EQ(kept.warnings,
             std::vector<std::string>{"line 10: no setting \"who\" in [window]; ignored"})
@@ -103,7 +103,7 @@ TEST(KeptSettings, TheCloseChangesOnlyWhatTheWindowChangedInTheFileAsItIsNow) {
       "height = 600\r\nscaling = whole\r\n[sound]\r\nvolume = 3\r\n[keys]\r\nUp = W\r\n"
       "Upp = W\r\nLeft = NoSuchKey\r\n";
   dir.Write("zwerk-day/settings.ini", edited);
-  w.keepPlace({30, 20, 800, 600}, false);
+  w.keepPlace({30, 20, 800, 600}, false, false);
   EXPECT_EQ(warnings.str(), "");
   std::string want = edited;
   want.replace(want.find("x = 10"), 6, "x = 30");
@@ -114,14 +114,14 @@ TEST(KeptSettings, TheCloseChangesOnlyWhatTheWindowChangedInTheFileAsItIsNow) {
   const auto past = fs::last_write_time(file) - std::chrono::hours(1);
   fs::last_write_time(file, past);
   const WindowSettings again = KeptWindowSettings({}, file, warnings);
-  again.keepPlace({30, 20, 800, 600}, false);
+  again.keepPlace({30, 20, 800, 600}, false, false);
   EXPECT_EQ(fs::last_write_time(file), past);
   EXPECT_EQ(dir.Read("zwerk-day/settings.ini"), want);
 
   // The command line's choices are the window's: kept, in their lines.
   const WindowSettings asked = KeptWindowSettings(
       {true, std::nullopt, launch::PixelAspect::kSquare, launch::Scaling::kFill}, file, warnings);
-  asked.keepPlace({30, 20, 800, 600}, true);
+  asked.keepPlace({30, 20, 800, 600}, true, false);
   want.replace(want.find("scaling = whole"), 15, "scaling = fill");
   want.replace(want.find("[sound]"), 0, "fullscreen = yes\r\naspect = square\r\n");
   EXPECT_EQ(dir.Read("zwerk-day/settings.ini"), want);

@@ -25,10 +25,12 @@ TEST(IniEdit, OnlyTheLinesOfTheValuesChangeAndMissingOnesJoinTheirSection) {
        "[window]\nx = 2\ny = 5\n\n[keys]\nUp = W\n[sound]\nvolume = 3\n"},
       // Of a section written twice, its last part; the same name elsewhere
       // is another setting.
-      {"[window]\nx = 1\n[keys]\nx = 1\n[WINDOW]\nfullscreen = no", {{"y", "9"}},
+      {"[window]\nx = 1\n[keys]\nx = 1\n[WINDOW]\nfullscreen = no",
+       {{"y", "9"}},
        "[window]\nx = 1\n[keys]\nx = 1\n[WINDOW]\nfullscreen = no\ny = 9\n"},
       // No such section: added at the end, a line end given first.
-      {"# notes\n[sound]\nvolume = 3", {{"width", "640"}},
+      {"# notes\n[sound]\nvolume = 3",
+       {{"width", "640"}},
        "# notes\n[sound]\nvolume = 3\n\n[window]\nwidth = 640\n"},
       {"", {{"width", "640"}}, "[window]\nwidth = 640\n"},
       // Faulty lines stay as written; a bad value of its own is mended.
@@ -36,10 +38,12 @@ TEST(IniEdit, OnlyTheLinesOfTheValuesChangeAndMissingOnesJoinTheirSection) {
        {{"width", "640"}, {"scaling", "whole"}},
        "[window]\nwidth = 640\nUpp = W\nno setting here\nscaling = whole\n[keys]\n"
        "Left = NoSuchKey\n"},
-      {"[window]\nscaling=\naspect = ;none\n", {{"scaling", "whole"}, {"aspect", "square"}},
+      {"[window]\nscaling=\naspect = ;none\n",
+       {{"scaling", "whole"}, {"aspect", "square"}},
        "[window]\nscaling= whole\naspect = square ;none\n"},
       // A line that would grow past what is read stays; the value after it wins.
-      {"[window]\n" + longComment + "\n[keys]\n", {{"x", "-100000"}},
+      {"[window]\n" + longComment + "\n[keys]\n",
+       {{"x", "-100000"}},
        "[window]\n" + longComment + "\nx = -100000\n[keys]\n"},
   };
   for (const Case& c : cases) {
