@@ -151,8 +151,8 @@ Where the game looks for its files:
   an existing one is never replaced.
   The settings, )" +
          std::string(PlatformFolderNames().settings) + R"(, are written when the window closes:
-  [window] its place and size (x, y, width, height), fullscreen, aspect and
-  scaling as last chosen, pause_when_away (yes: a ride pauses when the window
+  [window] its place and size (x, y, width, height), maximised, fullscreen,
+  aspect and scaling as last chosen, pause_when_away (yes: a ride pauses when the window
   loses the focus or is minimised); [keys] and [controller] other keyboard
   keys and controller buttons for the game's keys, by SDL's names, e.g.
   "Up = W, Keypad 8" or "Space = leftshoulder". A bad line is warned about

@@ -30,6 +30,7 @@
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
 #include "host/wall_pace.h"
+#include "settings/told.h"
 
 namespace zwerk {
 namespace {
@@ -82,12 +83,13 @@ struct VideoSystem {
 struct SdlHost::Impl {
   explicit Impl(const WindowSettings& asked)
       : settings(asked),
-        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved),
+        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved,
+               asked.maximised),
         display(screen.window()),
         pace(sdl::WallNow, sdl::SleepUntilWall) {
     std::vector<std::string> warnings;
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
-    for (const std::string& w : warnings) std::cerr << "zwerk-day: settings: " << w << '\n';
+    settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
     if (!asked.icon.empty()) screen.SetIcon(asked.icon);
   }
@@ -144,6 +146,7 @@ struct SdlHost::Impl {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         Watch(event.window.event);
         screen.FitFrame();
+        screen.Track();
         break;
       default:
         break;
@@ -375,7 +378,8 @@ SdlHost::~SdlHost() {
   if (!impl_->close.KeyDue() && !impl_->close.handed()) impl_->pace.CatchUp();
   // A window that fails to tell its place keeps the last one kept.
   if (impl_->settings.keepPlace) try {
-      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen());
+      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen(),
+                                impl_->screen.maximised());
     } catch (const std::exception& e) {
       std::cerr << "zwerk-day: the window's place was not kept: " << e.what() << '\n';
     }

@@ -37,13 +37,14 @@ struct WindowSettings {
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
   host::Fill fill = host::Fill::kLargest;
   std::optional<host::Rect> saved;  // where the window was at the last start's end
+  bool maximised = false;           // and maximised there: `saved` is its place before
   // In a ride, the window losing the focus or minimised presses Space, the
   // game's pause, once each time the player looks away.
   bool pauseWhenAway = true;
   std::vector<settings::Binding> keys, buttons;  // the player's other keys and buttons
-  // Told where the window is (as a window) and whether it is fullscreen
-  // when it closes.
-  std::function<void(const host::Rect&, bool)> keepPlace;
+  // Told where the window is (as a window, not maximised) and whether it is
+  // fullscreen and maximised when it closes.
+  std::function<void(const host::Rect&, bool fullscreen, bool maximised)> keepPlace;
   std::filesystem::path screenshots;  // where PrintScreen saves the frame
   std::filesystem::path icon;         // 64x64 RGBA bytes; none shown if missing
 };
