@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { Replay, dataDir, keptFile, passIntro, playInPage, servedPage } from './support.mjs';
+import { Replay, clickPageButton, dataDir, keptFile, passIntro, playInPage, servedPage } from './support.mjs';
 
 // The Yoxel unlocked at the main menu, then level 1 lost (three bails in
 // the first screen): the level end writes the unlock the game holds.
@@ -49,7 +49,7 @@ describe('a reset or an import in one tab: every tab starts again with the new s
       if (how === 'import') {
         await a.goto(url);
         await a.waitForFunction(running, null, { timeout: 20000 });
-        const [download] = await Promise.all([a.waitForEvent('download'), a.click('#saves-export')]);
+        const [download] = await Promise.all([a.waitForEvent('download'), clickPageButton(a, '#saves-export')]);
         fs.copyFileSync(await download.path(), older);
         // And a high score since, as another game of this site wrote it.
         await a.evaluate((scores) => new Promise((resolve, reject) => {
@@ -74,7 +74,7 @@ describe('a reset or an import in one tab: every tab starts again with the new s
 
       if (how === 'reset') {
         a.once('dialog', (dialog) => dialog.accept());
-        await a.click('#saves-reset');
+        await clickPageButton(a, '#saves-reset');
       } else {
         // Asked first, saying what goes: declined, nothing changes.
         const asked = a.waitForEvent('dialog', { timeout: 10000 });

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { KeyScript, Replay, dataDir, keptFile, passIntro, playInPage, servedPage } from './support.mjs';
+import { KeyScript, Replay, clickPageButton, dataDir, keptFile, passIntro, playInPage, servedPage } from './support.mjs';
 
 test('a store made with a key path is set aside, and the saves are kept in a new one', async (t) => {
   const { dir, site, url, page } = await servedPage(t);
@@ -45,7 +45,7 @@ test('a store made with a key path is set aside, and the saves are kept in a new
   assert.deepEqual(aside, { name: 'notes', text: 'kept' }, 'what the old store held');
 
   page.once('dialog', (dialog) => dialog.accept());
-  await page.click('#saves-reset');
+  await clickPageButton(page, '#saves-reset');
   await page.waitForFunction(() => document.body.dataset.savesMessage, null, { timeout: 10000 });
   assert.equal(await page.evaluate(() => document.body.dataset.savesMessage), 'done');
   assert.deepEqual(await keptFile(page, 'state._dt'), fs.readFileSync(path.join(dataDir, 'state._dt')));
