@@ -13,6 +13,7 @@
 #include "launch/game_folders.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
+#include "recording/standard_output.h"
 #include "recording/trace_writer.h"
 #include "shell/start_up.h"
 #include "tools/replay/options.h"
@@ -102,10 +103,7 @@ int Run(const Options& options) {
   return outputs.Close() ? status : kDriverFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  launch::IgnoreWriteSignals();
+int Replay(int argc, char** argv) {
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -124,4 +122,12 @@ int main(int argc, char** argv) {
     std::cerr << "zwerk-replay: " << e.what() << '\n';
     return kDriverFailed;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  launch::IgnoreWriteSignals();
+  recording::StandardOutput out("zwerk-replay");
+  return out.StatusAtEnd(Replay(argc, argv), kDriverFailed);
 }
