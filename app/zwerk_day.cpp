@@ -17,6 +17,7 @@
 #include "launch/game_options.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
+#include "recording/standard_output.h"
 #include "recording/trace_writer.h"
 #include "shell/start_up.h"
 
@@ -26,12 +27,7 @@ constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
 
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  zwerk::launch::UseTheStartingConsole();
-  zwerk::launch::IgnoreWriteSignals();
+int Play(int argc, char** argv) {
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;
@@ -69,6 +65,7 @@ int main(int argc, char** argv) {
         std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
+    zwerk::launch::HoldEndSignals();
     host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
@@ -119,4 +116,13 @@ int main(int argc, char** argv) {
   status = zwerk::launch::StatusAfterSignals(status);
   // A trace or recording cut short makes a normal end a failed one.
   return !outputs->Close() && status == 0 ? kNoWindowOrOutput : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zwerk::launch::UseTheStartingConsole();
+  zwerk::launch::IgnoreWriteSignals();
+  zwerk::recording::StandardOutput out("zwerk-day");
+  return out.StatusAtEnd(Play(argc, argv), kNoWindowOrOutput);
 }

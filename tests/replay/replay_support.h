@@ -58,8 +58,10 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-// Runs a program with arguments (no shell) and collects its exit status and output.
-RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+// Runs a program with arguments (no shell) and collects its exit status and
+// output; with `stdoutTo`, its standard output goes there instead (/dev/full).
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& stdoutTo = {});
 
 // A program found on PATH, or empty.
 std::filesystem::path FindOnPath(const std::string& name);
@@ -74,6 +76,9 @@ class Background {
   Background& operator=(const Background&) = delete;
 
   bool Running();
+  // Sends `number` to the program while it runs.
+  void Signal(int number);
+  int pid() const { return pid_; }
   // Returns the exit status, or -1 when it had to be killed by a signal.
   int Stop();
 
