@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++n;
-  return n;
-}
-
 // Into a ride at speed 1, which then goes on until the time limit.
 void StartARide(Scenario& s) {
   PassIntro(s.keys);

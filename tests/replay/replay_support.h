@@ -63,6 +63,9 @@ class ScopedVariable {
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& stdoutTo = {});
 
+// How many times `piece` stands in `text` (a message said once, say).
+std::size_t Count(const std::string& text, const std::string& piece);
+
 // A program found on PATH, or empty.
 std::filesystem::path FindOnPath(const std::string& name);
 // A program started in the background in folder `cwd`, its output to `log`.

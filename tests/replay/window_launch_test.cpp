@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++n;
-  return n;
-}
-
 // What a signal does in the programs this test starts, put back afterwards:
 // a shell's background job, or nohup, starts a program with some ignored.
 class InheritedSignal {
