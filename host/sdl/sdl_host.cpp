@@ -30,6 +30,7 @@
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
 #include "host/wall_pace.h"
+#include "host/window_icon.h"
 #include "settings/told.h"
 
 namespace zwerk {
@@ -91,7 +92,17 @@ struct SdlHost::Impl {
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
     settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
-    if (!asked.icon.empty()) screen.SetIcon(asked.icon);
+    if (!asked.icon.empty()) SetIcon(asked.icon);
+  }
+
+  // Without its icon the window has the system's, and the game plays.
+  void SetIcon(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> rgba;
+    if (const file_io::Cause cause = host::ReadWindowIcon(file, rgba); !cause.empty())
+      std::cerr << "zwerk-day: no window icon: " << ForTerminal(file.string()) << ": " << cause
+                << '\n';
+    else
+      screen.SetIcon(std::move(rgba));
   }
 
   // The wall clock, counted like the game's time.
@@ -189,18 +200,19 @@ struct SdlHost::Impl {
     }
   }
 
-  // A screenshot that fails is the player's business, not the game's: it is
-  // told on stderr and the game goes on.
+  // A screenshot is told where the player looks, outside the game's picture,
+  // and on stderr; one that fails is the player's business, not the game's:
+  // the game goes on.
   void SaveScreenshot() {
     if (!latest) return;
     try {
       const std::vector<std::filesystem::path> files =
           host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr));
       for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
-      // Told where the player looks, outside the game's picture.
       if (!files.empty()) ShowNotice("saved " + files.front().filename().string());
-    } catch (const std::exception& e) {
-      std::cerr << "zwerk-day: no screenshot: " << e.what() << '\n';
+    } catch (const host::ScreenshotError& e) {
+      std::cerr << "zwerk-day: no screenshot: " << ForTerminal(e.what()) << '\n';
+      ShowNotice("no screenshot: " + e.cause());
     }
   }
 

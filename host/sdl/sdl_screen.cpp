@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -175,11 +174,9 @@ SdlScreen::~SdlScreen() {
   SDL_DestroyWindow(window_);
 }
 
-void SdlScreen::SetIcon(const std::filesystem::path& file) {
+void SdlScreen::SetIcon(std::vector<std::uint8_t> rgba) {
   constexpr int kSize = host::kWindowIconSize;
-  std::vector<char> rgba(kSize * kSize * 4);
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(rgba.data(), static_cast<std::streamsize>(rgba.size()))) return;
+  if (rgba.size() != host::kWindowIconBytes) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
                                                          SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;

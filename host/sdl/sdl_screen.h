@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "device/frame.h"
 #include "host/frame_scaler.h"
@@ -37,9 +38,8 @@ class SdlScreen {
   bool Show(const Frame& frame);
   // The window's contents are lost or the wrong size: the next Show draws all.
   void Invalidate() { whole_ = true; }
-  // The window's icon (host/window_icon.h); a missing or short file leaves
-  // the system's.
-  void SetIcon(const std::filesystem::path& file);
+  // The window's icon: kWindowIconBytes of RGBA (host/window_icon.h).
+  void SetIcon(std::vector<std::uint8_t> rgba);
   // Desktop fullscreen (no change of video mode) or back to the window.
   void ToggleFullscreen();
   // At each window event until it is done: once the window manager has
