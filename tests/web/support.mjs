@@ -259,3 +259,43 @@ export async function keptFile(page, name) {
   }), name);
   return bytes && Buffer.from(bytes);
 }
+
+// A level 1 lost after the trick presses in `ups` (skater positions of the
+// first screen), from the main menu (at `playAtMs`, or half a second after
+// the script's current end): an ollie alone scores 10, an ollie turned into
+// an indy grab 75. Played at speed 3: tricks and the score count frames, not
+// time, so the fastest pace scores and saves the same in a quarter of the
+// time.
+export function playLevel(replay, ups, playAtMs = replay.keys.last + 500) {
+  replay.keys.at(playAtMs, 'Enter');  // play
+  replay.keys.after(500, 'Enter');  // Wex
+  replay.keys.after(300, 'Left');  // Left raises the speed
+  replay.keys.after(300, 'Left');
+  replay.keys.after(300, 'Enter');  // speed 3
+  for (const x of ups) replay.pressInFrame(1, 1, x, 'Up');
+  for (let bail = 0; bail < 3; ++bail)
+    replay.pressAfterRecord((r) => r.at === 'frame' && r.screenNumber === 1 && r.skaterX === 169, 500, 'Space');
+  replay.pressAfterRecord((r) => r.at === 'gameOver', 500, 'Enter');
+}
+export const kLow = { ups: [11], score: 10 };
+export const kHigh = { ups: [11, 31], score: 75 };
+
+// The unlock key at the main menu writes the unlock file: pressed at each
+// of `atMs`.
+export function unlockScript(atMs) {
+  const script = new KeyScript();
+  passIntro(script);
+  for (const ms of atMs) {
+    script.at(ms, 'Y');
+    script.after(500, 'Enter');  // dismisses the message
+  }
+  return script;
+}
+
+// The game's own copy of a saved file in the page (as an export has it),
+// once it is `expected` or `timeoutMs` has passed.
+export async function gameCopy(page, name, expected, timeoutMs = 5000) {
+  await page.waitForFunction(([file, want]) => JSON.parse(Module.saves.exportText()).files[file] === want,
+                             [name, expected], { timeout: timeoutMs, polling: 50 }).catch(() => {});
+  return page.evaluate((file) => JSON.parse(Module.saves.exportText()).files[file], name);
+}
