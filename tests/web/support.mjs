@@ -1,6 +1,7 @@
 // What the browser tests share: the site served from 127.0.0.1, headless
 // Chromium, key scripts, and the headless replay's frames and saved files
 // that the page must match.
+import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -298,4 +299,48 @@ export async function gameCopy(page, name, expected, timeoutMs = 5000) {
   await page.waitForFunction(([file, want]) => JSON.parse(Module.saves.exportText()).files[file] === want,
                              [name, expected], { timeout: timeoutMs, polling: 50 }).catch(() => {});
   return page.evaluate((file) => JSON.parse(Module.saves.exportText()).files[file], name);
+}
+
+// The page's recording of the keys the game took, as the player saves it.
+export async function savedKeys(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  const text = await download.createReadStream().then((stream) => new Promise((resolve, reject) => {
+    let all = '';
+    stream.on('data', (chunk) => { all += chunk; });
+    stream.on('end', () => resolve(all));
+    stream.on('error', reject);
+  }));
+  return text;
+}
+
+// A saved key script as the replay takes it: its own text, which keeps every
+// moment to the nanosecond, and the keys in it.
+export function parseScript(text) {
+  const keys = [];
+  for (const line of text.split('\n')) {
+    const press = /^\d+(?:\.\d+)? (\S+)$/.exec(line);
+    if (press) keys.push([null, press[1]]);
+  }
+  return { presses: keys, text: () => text };
+}
+export const names = (script) => script.presses.map(([, key]) => key);
+
+export async function running(page) {
+  await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 30000 });
+}
+
+// The recording replayed headless to the moment the page stopped at: the
+// same frame on the canvas and the same saved files in IndexedDB.
+export async function assertReplaysExactly(page, dir, text, stopAtMs) {
+  const replay = new Replay(dir);
+  replay.keys = parseScript(text);
+  assert.match(text, new RegExp(`--until ${stopAtMs}\\b`), 'the script says how far to play it');
+  assert.equal(differingPixels(await canvasRgb(page), replay.frame(stopAtMs)), 0, 'pixels that differ');
+  for (const name of ['state._dt', 'hs._dt']) {
+    // The page keeps only what the game wrote; what it did not write stays as installed.
+    const kept = await keptFile(page, name);
+    const installed = fs.readFileSync(path.join(replay.base, name));
+    assert.deepEqual(replay.file(name), kept || installed, name);
+  }
+  return replay;
 }
