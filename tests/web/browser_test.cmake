@@ -11,10 +11,6 @@ foreach(file IN LISTS zwerk_browser_tests)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run_browser_tests.sh
             ${CMAKE_SOURCE_DIR}/build-web/site ${CMAKE_BINARY_DIR} ${file})
   set_tests_properties(BrowserPage.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-    # A browser with its pages keeps more than one core busy: counted so, a
-    # ctest -j run does not pile up more of them than the machine plays in
-    # real time.
-    PROCESSORS 2
     ENVIRONMENT "ZWERK_DATA_DIR=${CMAKE_BINARY_DIR}/data")
 endforeach()
 

@@ -36,8 +36,9 @@ export async function twoTabsKeepBoth(t, { first, later, hears }) {
   passIntro(two.keys);
   two.keys.after(500, 'Y');
   two.keys.after(500, 'Enter');  // dismisses the message
-  // Well after A's level end, whatever the pages' start.
-  const bLevelAt = aEnd + 6000;
+  // After A's level end, whatever the pages' start (B's menu, checked at
+  // A's end, says so if not).
+  const bLevelAt = aEnd + 4000;
   const bMenu = two.frame(bLevelAt - 500);
   playLevel(two, later.ups, bLevelAt);
   assert.equal(scoreOf(two), later.score);
