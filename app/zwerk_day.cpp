@@ -9,12 +9,14 @@
 
 #include "device/device.h"
 #include "host/sdl/kept_settings.h"
+#include "host/sdl/message_box.h"
 #include "host/sdl/sdl_host.h"
 #include "host/window_icon.h"
 #include "launch/console.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
+#include "launch/player_notes.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/run_keeper.h"
@@ -28,7 +30,8 @@ constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
 
-int Play(int argc, char** argv) {
+int Play(int argc, char** argv, zwerk::launch::PlayerNotes& notes) {
+  using Kind = zwerk::launch::PlayerNotes::Kind;
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;
@@ -50,12 +53,15 @@ int Play(int argc, char** argv) {
     zwerk::recording::Outputs::Check("zwerk-day", outputPaths);
   } catch (const zwerk::launch::UsageError& e) {
     std::cerr << "zwerk-day: " << e.what() << " (see zwerk-day --help)\n";
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   } catch (const zwerk::recording::KeyScriptFileError& e) {
     std::cerr << "zwerk-day: --play: " << e.what() << " (see zwerk-day --help)\n";
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   } catch (const zwerk::recording::OutputError& e) {
     std::cerr << e.what() << " (see zwerk-day --help)\n";
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   }
 
@@ -66,10 +72,13 @@ int Play(int argc, char** argv) {
         std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
+    // The settings file's warnings before the window, which the box would hide.
+    notes.ShowGathered(Kind::kWarning);
     zwerk::launch::HoldEndSignals();
     host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
+    notes.ShowGathered(Kind::kError);
     return kNoWindowOrOutput;
   }
   zwerk::launch::EndOnSignalsAsOnClose();
@@ -78,6 +87,8 @@ int Play(int argc, char** argv) {
     outputs.emplace("zwerk-day", outputPaths);
   } catch (const zwerk::recording::OutputError& e) {
     std::cerr << e.what() << '\n';
+    host.reset();
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   }
   host->PlayKeys(std::move(played));
@@ -118,14 +129,23 @@ int Play(int argc, char** argv) {
   }
   status = zwerk::launch::StatusAfterSignals(status);
   // A trace or recording cut short makes a normal end a failed one.
-  return !outputs->Close() && status == 0 ? kNoWindowOrOutput : status;
+  if (!outputs->Close() && status == 0) status = kNoWindowOrOutput;
+  // What went wrong, once the window has gone; a good end's lines (the
+  // screenshots' names) were in the window's title already.
+  host.reset();
+  if (status == 0)
+    notes.Forget();
+  else
+    notes.ShowGathered(Kind::kError);
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  zwerk::launch::UseTheStartingConsole();
+  const zwerk::launch::StartingConsole console;
+  zwerk::launch::PlayerNotes notes(console.read(), zwerk::sdl::ShowMessageBox);
   zwerk::launch::IgnoreWriteSignals();
   zwerk::recording::StandardOutput out("zwerk-day");
-  return out.StatusAtEnd(Play(argc, argv), kNoWindowOrOutput);
+  return out.StatusAtEnd(Play(argc, argv, notes), kNoWindowOrOutput);
 }

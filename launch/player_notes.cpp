@@ -1,0 +1,34 @@
+#include "launch/player_notes.h"
+
+#include <iostream>
+
+namespace zwerk::launch {
+namespace {
+
+// A box taller than the screen hides its own button.
+constexpr std::size_t kMaxShown = 3000;
+
+}  // namespace
+
+PlayerNotes::PlayerNotes(bool stderrRead, Show show) : show_(std::move(show)) {
+  if (!stderrRead) before_ = std::cerr.rdbuf(gathered_.rdbuf());
+}
+
+PlayerNotes::~PlayerNotes() {
+  if (before_) std::cerr.rdbuf(before_);
+}
+
+void PlayerNotes::ShowGathered(Kind kind) {
+  std::string text = gathered_.str();
+  Forget();
+  if (text.empty()) return;
+  if (text.size() > kMaxShown) {
+    std::size_t cut = text.rfind('\n', kMaxShown);
+    text = text.substr(0, cut == std::string::npos ? kMaxShown : cut) + "\n...";
+  }
+  show_(kind, text);
+}
+
+void PlayerNotes::Forget() { gathered_.str({}); }
+
+}  // namespace zwerk::launch
