@@ -174,8 +174,9 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture as PNG )" +
-         std::string(folders.screenshots) + R"(:
+  PrintScreen, F12   save the picture as PNG
+                     )" + std::string(folders.screenshots) +
+         R"(:
                      NAME.png, 320x200 as the game draws it, and with the
                      4:3 aspect NAME-4x3.png beside it, 1600x1200 in the
                      old monitor's shape; the name (or why it could not be
