@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "tests/replay/replay_support.h"
@@ -65,6 +67,18 @@ std::string WorkingTree(Steps& steps, const fs::path& scratch) {
   return steps.Run(git, {"-C", source, "write-tree"});
 }
 
+// The options of the build under test that change what it compiles, so the
+// archive's build is the same program: -DNAME=VALUE from its cache.
+std::vector<std::string> OptionsOfTheBuild() {
+  std::vector<std::string> options;
+  std::istringstream lines(ReadFile(BuildDir() / "CMakeCache.txt"));
+  for (std::string line; std::getline(lines, line);)
+    for (const std::string name : {"CMAKE_CXX_COMPILER", "CMAKE_BUILD_TYPE", "ZWERK_SANITIZE"})
+      if (line.rfind(name + ":", 0) == 0 && line.find('=') != std::string::npos)
+        options.push_back("-D" + name + line.substr(line.find('=')));
+  return options;
+}
+
 fs::path DebIn(const fs::path& folder) {
   std::error_code none;
   for (const auto& entry : fs::directory_iterator(folder, none))
@@ -91,6 +105,11 @@ class FileLock {
 
 }  // namespace
 
+bool SanitizedBuild() {
+  const std::vector<std::string> options = OptionsOfTheBuild();
+  return std::find(options.begin(), options.end(), "-DZWERK_SANITIZE=ON") != options.end();
+}
+
 ArchivePackage PackFromSourceArchive() {
   ArchivePackage made;
   const fs::path base = BuildDir() / "tests" / "archive-package";
@@ -102,9 +121,19 @@ ArchivePackage PackFromSourceArchive() {
 
   Steps steps(made.log);
   TempDir scratch;
-  const std::string tree = WorkingTree(steps, scratch.path());
+  std::vector<std::string> configure = {"-S",
+                                        made.source.string(),
+                                        "-B",
+                                        made.build.string(),
+                                        "-DZWERK_BUILD_SDL=ON",
+                                        "-DZWERK_BUILD_TESTS=OFF",
+                                        "-DZWERK_BUILD_BENCHMARKS=OFF"};
+  for (const std::string& option : OptionsOfTheBuild()) configure.push_back(option);
+  std::string state = WorkingTree(steps, scratch.path());
   if (!steps.ok()) return made;
-  if (ReadFile(stamp) == tree && !DebIn(out).empty()) {
+  const std::string tree = state;
+  for (const std::string& option : configure) state += " " + option;
+  if (ReadFile(stamp) == state && !DebIn(out).empty()) {
     made.deb = DebIn(out);
     return made;
   }
@@ -119,9 +148,7 @@ ArchivePackage PackFromSourceArchive() {
              "--prefix=zwerk-day/", "-o", archive.string(), tree});
   steps.Run(FindOnPath("tar"),
             {"-x", "--same-permissions", "-f", archive.string(), "-C", base.string()});
-  steps.Run(ZWERK_CMAKE, {"-S", made.source.string(), "-B", made.build.string(),
-                          "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DZWERK_BUILD_TESTS=OFF",
-                          "-DZWERK_BUILD_BENCHMARKS=OFF"});
+  steps.Run(ZWERK_CMAKE, configure);
   // Only what the package holds; a few jobs, as the rest of the suite runs beside it.
   steps.Run(ZWERK_CMAKE,
             {"--build", made.build.string(), "-j", "4", "--target", "zwerk-day", "game-data"});
@@ -132,7 +159,7 @@ ArchivePackage PackFromSourceArchive() {
   if (made.deb.empty())
     made.log += "cpack made no .deb\n";
   else
-    std::ofstream(stamp) << tree;
+    std::ofstream(stamp) << state;
   return made;
 }
 

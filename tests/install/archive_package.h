@@ -14,9 +14,14 @@ struct ArchivePackage {
 };
 
 // The working tree as it is now (committed or not) through `git archive`,
-// unpacked keeping the archive's modes, built and packed. Made once for each
+// unpacked keeping the archive's modes, built with the compiler and options
+// of the build under test and packed. Made once for each
 // state of the tree, in <build>/tests/archive-package, and shared: a test that
 // asks while another makes it waits.
 ArchivePackage PackFromSourceArchive();
+
+// Whether the build under test has the sanitizers in it (and so not the
+// release's hardening).
+bool SanitizedBuild();
 
 }  // namespace zwerk::test::replay

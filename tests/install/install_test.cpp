@@ -50,8 +50,9 @@ std::set<std::string> GameFiles() {
   return files;
 }
 
-void Install(const fs::path& prefix, std::vector<std::string> more = {}) {
-  std::vector<std::string> args = {"--install", BuildDir().string(), "--prefix", prefix.string()};
+void Install(const fs::path& prefix, std::vector<std::string> more = {},
+             const fs::path& build = BuildDir()) {
+  std::vector<std::string> args = {"--install", build.string(), "--prefix", prefix.string()};
   args.insert(args.end(), more.begin(), more.end());
   const RunResult run = RunProgram(ZWERK_CMAKE, args);
   ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -64,6 +65,8 @@ fs::path Tool(const std::string& name) {
 }
 
 const fs::path kSourceDir = ZWERK_SOURCE_DIR;
+constexpr const char* kSanitizersNameTheirFiles =
+    "the sanitizers' runtime names each file by its whole path, on purpose";
 
 // Every file below `root` that holds one of `folders`' paths, with the path.
 std::vector<std::string> FilesNaming(const fs::path& root, const std::vector<fs::path>& folders) {
@@ -146,7 +149,10 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   EXPECT_EQ(inMeta, inReadme);
 }
 
+// Nothing that ships names a folder of the machine that built it, in __FILE__
+// or debug information: not the sources, not the build.
 TEST(Install, NoFileNamesTheFoldersItWasBuiltInEvenUnstripped) {
+  if (SanitizedBuild()) GTEST_SKIP() << kSanitizersNameTheirFiles;
   TempDir dir;
   const fs::path prefix = dir.path() / "prefix";
   Install(prefix);
@@ -276,11 +282,10 @@ std::string Gunzipped(const fs::path& file) {
 
 TEST_F(Package, HoldsTheInstalledFilesInDebiansPlacesAndDependsOnTheLibrariesItLinks) {
   // The package is stripped, so it is held against a stripped install of the
-  // build under test: built in another folder, its program is the same. A
-  // game's program lies in games/, manual pages are compressed, and the
-  // package's papers come beside them.
+  // build it was packed from. A game's program lies in games/, manual pages
+  // are compressed, and the package's papers come beside them.
   const fs::path prefix = dir() / "prefix", usr = Unpacked() / "usr";
-  Install(prefix, {"--strip"});
+  Install(prefix, {"--strip"}, made().build);
   const std::map<std::string, std::string> moved = {
       {"bin/zwerk-day", "games/zwerk-day"},
       {"share/man/man6/zwerk-day.6", "share/man/man6/zwerk-day.6.gz"}};
@@ -336,11 +341,13 @@ TEST_F(Package, PassesLintianWithoutWarnings) {
   const RunResult lint = RunProgram(
       Tool("lintian"),
       {"--fail-on", "error,warning", "--display-info", "--tag-display-limit", "0", deb().string()});
+  // The sanitizers' build is not hardened as a release.
+  const bool hardened = !SanitizedBuild();
   std::string problems;
   std::istringstream lines(lint.out);
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 ||
-        (line.rfind("I: ", 0) == 0 && line.find(" hardening-") != std::string::npos))
+        (hardened && line.rfind("I: ", 0) == 0 && line.find(" hardening-") != std::string::npos))
       problems += line + "\n";
   EXPECT_EQ(problems, "");
   EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
@@ -369,6 +376,7 @@ TEST_F(Package, GivesEveryFileTheUsualModeWhateverTheSourceTreesModes) {
 // each feature in it. (Debian 12's C start files have no control flow
 // marks, so no program linked with them can have them.)
 TEST_F(Package, TheProgramHasDebiansHardening) {
+  if (SanitizedBuild()) GTEST_SKIP() << "the sanitizers' build is not hardened as a release";
   const fs::path program = Unpacked() / "usr/games/zwerk-day";
   const RunResult check =
       RunProgram(Tool("hardening-check"), {"--nocfprotection", program.string()});
@@ -427,11 +435,17 @@ TEST_F(Package, TheCopyrightFileGivesTheLicenceOfTheSources) {
   EXPECT_EQ(text.at("License") + "\n", "Expat\n" + terms);
 }
 
-// Nothing that ships names a folder of the machine that built it, in __FILE__
-// or debug information: not the sources, not the build.
-TEST_F(Package, NoFileNamesTheFoldersItWasBuiltIn) {
+TEST_F(Package, NoFileNamesTheFoldersItWasBuiltInAndAnyFolderBuildsTheSameProgram) {
+  if (SanitizedBuild()) GTEST_SKIP() << kSanitizersNameTheirFiles;
   EXPECT_EQ(FilesNaming(Unpacked(), {made().source, made().build, kSourceDir}),
             std::vector<std::string>{});
+  // And so the same sources make the same program in any folder: the
+  // package's is the build under test's, byte for byte. (Not EXPECT_EQ: a
+  // failure should not print the whole program.)
+  const fs::path prefix = dir() / "build-under-test";
+  Install(prefix, {"--strip"});
+  EXPECT_TRUE(ReadFile(Unpacked() / "usr/games/zwerk-day") == ReadFile(prefix / "bin/zwerk-day"))
+      << "the program built from the archive differs from the build under test's";
 }
 
 // The installed program, started as from a desktop menu: from a folder that
