@@ -340,7 +340,9 @@ TEST_F(OnADesktop, AMaximisedWindowComesBackMaximisedAndKeepsItsSizeBefore) {
     EXPECT_EQ(Settled(id, isBefore).window, before) << "and back to the size before";
     EXPECT_FALSE(maximised(id));
     Close(id, *window, "second.log");
-    EXPECT_EQ(s.dir.Read("second.log"), "");
+    // The game says nothing (a sanitizer build may add its own statistics).
+    EXPECT_EQ(s.dir.Read("second.log").find("zwerk-day:"), std::string::npos)
+        << s.dir.Read("second.log");
   }
   EXPECT_EQ(s.dir.Read("config/zwerk-day/settings.ini"),
             "# mine\n[window]\nx = 300\ny = 200\nwidth = 800\nheight = 600\nmaximised = no\n");
