@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/file_io.h"
-#include "device/file_lock.h"
+#include "os/file_io.h"
+#include "os/file_lock.h"
 #include "device/frame.h"
 #include "device/sprite_slot.h"
 #include "host/host.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
-#include "device/terminal_text.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 #include "launch/game_folders.h"
 #include "launch/user_dirs.h"
 

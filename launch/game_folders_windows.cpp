@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
-#include "device/utf8_path.h"
+#include "os/file_io.h"
+#include "os/utf8_path.h"
 #include "launch/game_folders.h"
 
 namespace zwerk::launch {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 #include "launch/game_folders.h"
 
 namespace zwerk::launch {

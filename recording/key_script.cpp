@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "device/key_string.h"
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 namespace zwerk::recording {
 

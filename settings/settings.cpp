@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 #include "device/key_string.h"
 #include "settings/ini_lines.h"
 

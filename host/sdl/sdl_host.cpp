@@ -16,7 +16,7 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 #include "host/close_request.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "device/device.h"
-#include "device/file_io.h"
+#include "os/file_io.h"
 #include "device/integer_text.h"
 #include "device/mem_image.h"
 #include "tests/support/child_process.h"

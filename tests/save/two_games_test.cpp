@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 #include "device/integer_text.h"
 #include "save/saved_files.h"
 #include "save/saved_merge.h"

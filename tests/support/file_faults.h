@@ -3,7 +3,7 @@
 // long as it lives, then puts the real ones back.
 #include <cstddef>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 namespace zwerk::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 #include "host/frame_png.h"
 #include "host/headless/headless_host.h"
 #include "launch/end_signals.h"

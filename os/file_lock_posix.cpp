@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 
 namespace zwerk::file_io {
 
