@@ -17,7 +17,7 @@
 #include "os/file_lock.h"
 #include "device/frame.h"
 #include "device/sprite_slot.h"
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk {
 

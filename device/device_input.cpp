@@ -1,8 +1,8 @@
 // Keyboard queue, retrace waits and waits of whole seconds.
 
 #include "device/device.h"
+#include "device/host.h"
 #include "device/retrace.h"
-#include "host/close_request.h"
 
 namespace zwerk {
 

@@ -5,7 +5,7 @@
 // script plays the same everywhere. A real host sleeps until the wall clock
 // catches up with it; the headless host jumps.
 #include "device/retrace.h"
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::host::game_time {
 

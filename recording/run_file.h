@@ -11,7 +11,7 @@
 
 #include "device/device.h"
 #include "game/game_state.h"
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::recording {
 

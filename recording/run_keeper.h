@@ -8,7 +8,7 @@
 
 #include "device/device.h"
 #include "game/run_keeper.h"
-#include "host/host.h"
+#include "device/host.h"
 #include "recording/run_file.h"
 
 namespace zwerk::recording {

@@ -14,7 +14,7 @@
 #include "device/frame.h"
 #include "host/close_request.h"
 #include "host/game_time.h"
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk {
 

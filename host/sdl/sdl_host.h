@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/host.h"
+#include "device/host.h"
 #include "host/scaling.h"
 #include "settings/settings.h"
 

@@ -5,7 +5,7 @@
 // ride sleeps through each frame's retrace waits.
 #include <optional>
 
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::web {
 

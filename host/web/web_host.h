@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "device/frame.h"
-#include "host/host.h"
+#include "device/host.h"
 #include "host/key_playback.h"
 #include "host/pad_keys.h"
 #include "host/wall_pace.h"

@@ -1,12 +1,16 @@
 #pragma once
 // What the device layer needs of the machine it runs on: a clock, a way to
-// sleep, the keys pressed, and somewhere to show the frame. Two hosts sit
-// behind it: host/sdl (a real window) and host/headless (virtual time).
+// sleep, the keys pressed, and somewhere to show the frame. The hosts in
+// host/ stand behind it: host/sdl (a real window), host/web (a page) and
+// host/headless (virtual time). The contract sits here, with the layer that
+// uses it, so that hosts build on the device and never the other way round.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "device/key_string.h"
 
 namespace zwerk {
 
@@ -22,6 +26,10 @@ using Nanos = std::int64_t;
 struct KeyEvent {
   std::string keyString;
 };
+
+// The key a host hands the game when the player asks the program to end
+// (host/close_request.h): F10, which no screen acts on.
+inline const std::string kCloseKey = keys::Extended(68);
 
 // A key going down at a moment of the game's time, as scripts and recordings hold it.
 struct TimedKey {
