@@ -12,9 +12,9 @@
 #include "device/device.h"
 #include "host/web/save_mirror.h"
 #include "host/web/web_host.h"
+#include "recording/key_script.h"
 #include "save/saved_files.h"
 #include "shell/start_up.h"
-#include "recording/key_script.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "device/frame.h"
+#include "device/host.h"
+#include "device/sprite_slot.h"
 #include "os/file_io.h"
 #include "os/file_lock.h"
-#include "device/frame.h"
-#include "device/sprite_slot.h"
-#include "device/host.h"
 
 namespace zwerk {
 

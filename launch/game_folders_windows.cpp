@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "device/device.h"
+#include "launch/game_folders.h"
 #include "os/file_io.h"
 #include "os/utf8_path.h"
-#include "launch/game_folders.h"
 
 namespace zwerk::launch {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string_view>
 
+#include "launch/game_folders.h"
 #include "os/terminal_text.h"
 #include "os/utf8_path.h"
-#include "launch/game_folders.h"
 
 namespace zwerk::launch {
 

@@ -1,5 +1,3 @@
-#include "os/file_io.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -12,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "os/file_io.h"
 
 namespace zwerk::file_io {
 

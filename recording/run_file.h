@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "game/game_state.h"
 #include "device/host.h"
+#include "game/game_state.h"
 
 namespace zwerk::recording {
 

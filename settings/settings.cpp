@@ -6,8 +6,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "os/file_io.h"
 #include "device/key_string.h"
+#include "os/file_io.h"
 #include "settings/ini_lines.h"
 
 namespace zwerk::settings {

@@ -16,7 +16,6 @@
 #include "device/frame.h"
 #include "device/key_string.h"
 #include "device/retrace.h"
-#include "os/terminal_text.h"
 #include "host/close_request.h"
 #include "host/key_playback.h"
 #include "host/screenshot.h"
@@ -30,6 +29,7 @@
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
 #include "host/wall_pace.h"
+#include "os/terminal_text.h"
 
 namespace zwerk {
 namespace {
