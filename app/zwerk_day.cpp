@@ -27,6 +27,7 @@ constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
 
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,3 +1,5 @@
+#include "os/file_io.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -10,8 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-
-#include "os/file_io.h"
 
 namespace zwerk::file_io {
 

@@ -20,10 +20,10 @@ constexpr DWORD kRangeLow = 0xFFFFFFF0, kRangeHigh = 0x7FFFFFFF;
 FileLock::FileLock(const std::filesystem::path& path) {
   const std::filesystem::path file = path / ".zwerk-day.lock";
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    HANDLE handle =
-        CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       OVERLAPPED at{};
       at.Offset = kRangeLow;
