@@ -2,15 +2,20 @@
 // host's game folder and put the saved files it keeps beside it. The
 // page passes a key script to play (--play FILE) and a moment of the game's
 // time to stop at (--stop-at MS), as the window and the replay take them.
+#include <emscripten.h>
+
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "device/device.h"
 #include "host/web/save_mirror.h"
+#include "host/web/saved_file_merge.h"
 #include "host/web/web_host.h"
 #include "recording/key_script.h"
 #include "save/saved_files.h"
@@ -62,6 +67,28 @@ int Play(zwerk::WebHost& host) {
 }
 
 }  // namespace
+
+// The page's merge of a tab's saved file with the site's (host/web/saves.js):
+// a size below 0 for a copy that is missing. Returns the size of the merged
+// line written to `out`, or -1 when the kept copy stays as it is, -2 when the
+// tab's does.
+extern "C" EMSCRIPTEN_KEEPALIVE int zwerk_merge_saved(const char* name, int nameSize,
+                                                      const char* kept, int keptSize,
+                                                      const char* ours, int oursSize, char* out,
+                                                      int outSize) {
+  const auto side = [](const char* bytes, int size) {
+    return size < 0 ? std::nullopt
+                    : std::optional<std::string_view>(std::in_place, bytes, std::size_t(size));
+  };
+  const zwerk::web::SavedFileMerge m =
+      zwerk::web::MergeSavedFile(std::string_view(name, std::size_t(std::max(nameSize, 0))),
+                                 side(kept, keptSize), side(ours, oursSize));
+  using Keep = zwerk::web::SavedFileMerge::Keep;
+  if (m.keep != Keep::kMerged) return m.keep == Keep::kKept ? -1 : -2;
+  if (m.merged.size() > std::size_t(std::max(outSize, 0))) return -1;
+  std::copy(m.merged.begin(), m.merged.end(), out);
+  return static_cast<int>(m.merged.size());
+}
 
 int main(int argc, char** argv) {
   zwerk::WebHost host;

@@ -4,9 +4,11 @@
 // host/ stand behind it: host/sdl (a real window), host/web (a page) and
 // host/headless (virtual time). The contract sits here, with the layer that
 // uses it, so that hosts build on the device and never the other way round.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,18 @@ class Host {
   // True once the player asked the program to end and the game was handed
   // the close key (host/close_request.h): every key wait then ends at once.
   virtual bool Closing() const { return false; }
+  // Says `notice` where the player looks, outside the game's picture, until
+  // an empty notice takes it back. A host without such a place says nothing
+  // (the device tells stderr in any case).
+  virtual void Notice(const std::string& /*notice*/) {}
+  // The game waits on another program (a save folder another game holds):
+  // lets about `span` of real time pass, a window answering meanwhile, and
+  // the game's time as the host keeps it. True once the player has asked the
+  // program to end, when waiting longer would only hold the player up.
+  virtual bool WaitOutside(Nanos span) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(span));
+    return false;
+  }
 
   // Told of every key handed to the game, with the moment a replay hands it
   // at (a script's, a recording's): what keeps a ride to replay it.

@@ -105,7 +105,7 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
   if (options.dataDir) {
     std::error_code ec;
     if (!fs::is_directory(*options.dataDir, ec))
-      throw UsageError("--data " + options.dataDir->string() + ": no such folder");
+      throw UsageError("--data " + ForTerminal(Utf8(*options.dataDir)) + ": no such folder");
     art = *options.dataDir;
   } else if (around.dataDirVariable && !around.dataDirVariable->empty()) {
     art = Utf8Path(*around.dataDirVariable);

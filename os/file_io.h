@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +38,19 @@ Cause StampOf(const std::filesystem::path& path, FileStamp& stamp);
 Cause ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
                     std::vector<std::uint8_t>& bytes, FileStamp* stamp = nullptr);
 
+// Asked right before the new file takes the old one's place: false when the
+// old one is no longer what the new one was made from.
+using StillCurrent = std::function<bool()>;
+// ReplaceFile's answer when `stillCurrent` said no: the old file is left as it
+// is, for its writer to make the new one again from what is there now.
+inline constexpr std::string_view kChangedMeanwhile = "File changed by another program meanwhile";
+
 // Replaces the file with `bytes`. A fresh file is
 // written beside it (beside the target of a symbolic link), flushed and moved
 // over it, and the folder flushed, so a crash leaves the old file or the new
 // one whole. A folder that takes no new file refuses the save.
-Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                  const StillCurrent& stillCurrent = {});
 
 // Creates a fresh file for writing `name`'s new bytes in `folder`, under a
 // name no one can have planted a link at, which tells its writer's pid so a

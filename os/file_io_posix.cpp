@@ -228,7 +228,8 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   return {};
 }
 
-Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
+Cause ReplaceFile(const fs::path& path, std::string_view bytes,
+                  const StillCurrent& stillCurrent) {
   IgnoreFileSizeSignal();
   fs::path target;
   if (Cause cause = FollowLinks(path, target); !cause.empty()) return cause;
@@ -263,6 +264,7 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
     ::fchmod(fd.get(), st.st_mode & 07777);
   }
   Cause cause = WriteFlushClose(fd, bytes);
+  if (cause.empty() && stillCurrent && !stillCurrent()) cause = kChangedMeanwhile;
   if (cause.empty() && SystemCalls().rename(temp.c_str(), target.c_str()) != 0)
     cause = CauseOf(errno);
   if (!cause.empty()) {

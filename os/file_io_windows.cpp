@@ -239,7 +239,8 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   return {};
 }
 
-Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
+Cause ReplaceFile(const fs::path& path, std::string_view bytes,
+                  const StillCurrent& stillCurrent) {
   const fs::path& target = path;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -267,6 +268,7 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes) {
   // that takes no new file refuses the save.
   if (fd.get() < 0) return CauseOf(errno);
   Cause cause = WriteFlushClose(fd, bytes);
+  if (cause.empty() && stillCurrent && !stillCurrent()) cause = kChangedMeanwhile;
   if (cause.empty() && SystemCalls().rename(Utf8(temp).c_str(), Utf8(target).c_str()) != 0)
     cause = CauseOf(errno);
   if (!cause.empty()) {

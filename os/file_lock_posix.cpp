@@ -5,36 +5,27 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 #include "os/file_lock.h"
 
 namespace zwerk::file_io {
 
-namespace {
-
-constexpr int kTries = 300;               // 3 seconds: a save takes milliseconds
-constexpr long kPauseNanos = 10'000'000;  // between tries
-
-}  // namespace
-
-FileLock::FileLock(const std::filesystem::path& path) {
+FileLock FileLock::Try(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      handle_ = fd;
-      return;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
-    const timespec pause{0, kPauseNanos};
-    ::nanosleep(&pause, nullptr);
-  }
+  // A folder we may not open for reading cannot be locked; the save itself
+  // then says what is wrong with it, if anything.
+  if (fd < 0) return {kNone, State::kNoLocks};
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return {fd, State::kHeld};
+  const int err = errno;
   ::close(fd);
+  return {kNone, err == EWOULDBLOCK ? State::kBusy : State::kNoLocks};
 }
 
-FileLock::~FileLock() {
-  if (handle_ != kNone) ::close(static_cast<int>(handle_));  // closing lets go
-}
+// Closing lets go.
+void FileLock::Close() { ::close(static_cast<int>(handle_)); }
 
 }  // namespace zwerk::file_io

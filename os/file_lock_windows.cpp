@@ -9,44 +9,43 @@ namespace zwerk::file_io {
 
 namespace {
 
-constexpr int kTries = 300;     // 3 seconds: a save takes milliseconds
-constexpr DWORD kPauseMs = 10;  // between tries
-
 // Far past the end of the (empty) file: a range no one reads.
 constexpr DWORD kRangeLow = 0xFFFFFFF0, kRangeHigh = 0x7FFFFFFF;
 
+// Refused with "access denied": the last holder's file on its way out (which
+// cannot be looked at either) is a lock about to be free; a folder that takes
+// no new file, where there is no such file, has no lock to give.
+bool OnItsWayOut(const std::filesystem::path& file) {
+  return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES ||
+         GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 }  // namespace
 
-FileLock::FileLock(const std::filesystem::path& path) {
+FileLock FileLock::Try(const std::filesystem::path& path) {
   const std::filesystem::path file = path / ".zwerk-day.lock";
-  for (int attempt = 0; attempt < kTries; ++attempt) {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                                nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      OVERLAPPED at{};
-      at.Offset = kRangeLow;
-      at.OffsetHigh = kRangeHigh;
-      if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-        handle_ = reinterpret_cast<std::intptr_t>(handle);
-        return;
-      }
-      const DWORD error = GetLastError();
-      CloseHandle(handle);
-      if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return;  // no locks here
-    } else if (const DWORD error = GetLastError();
-               error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
-      return;  // a folder that takes no file: saves go on unlocked
-    }
-    // Held, or the last holder's file still on its way out.
-    Sleep(kPauseMs);
+  HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool busy =
+        error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && OnItsWayOut(file));
+    return {kNone, busy ? State::kBusy : State::kNoLocks};
   }
+  OVERLAPPED at{};
+  at.Offset = kRangeLow;
+  at.OffsetHigh = kRangeHigh;
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    return {reinterpret_cast<std::intptr_t>(handle), State::kHeld};
+  const DWORD error = GetLastError();
+  CloseHandle(handle);
+  return {kNone, error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? State::kBusy
+                                                                            : State::kNoLocks};
 }
 
-FileLock::~FileLock() {
-  // Closing lets go, and the last close removes the file.
-  if (handle_ != kNone) CloseHandle(reinterpret_cast<HANDLE>(handle_));
-}
+// Closing lets go, and the last close removes the file.
+void FileLock::Close() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 }  // namespace zwerk::file_io

@@ -94,6 +94,9 @@ OutputFile::OutputFile(std::string program, std::string option, const fs::path& 
                                        program + ": " + option + " " + ForTerminal(path.string()))),
       stream_(buffer_.get()) {}
 
+OutputFile::OutputFile(std::string prefix, int fd)
+    : buffer_(std::make_unique<Buffer>(fd, std::move(prefix))), stream_(buffer_.get()) {}
+
 OutputFile::~OutputFile() = default;
 
 void OutputFile::Close() {

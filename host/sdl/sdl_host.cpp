@@ -29,7 +29,9 @@
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
 #include "host/wall_pace.h"
+#include "host/window_icon.h"
 #include "os/terminal_text.h"
+#include "settings/told.h"
 
 namespace zwerk {
 namespace {
@@ -82,14 +84,25 @@ struct VideoSystem {
 struct SdlHost::Impl {
   explicit Impl(const WindowSettings& asked)
       : settings(asked),
-        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved),
+        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved,
+               asked.maximised),
         display(screen.window()),
         pace(sdl::WallNow, sdl::SleepUntilWall) {
     std::vector<std::string> warnings;
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
-    for (const std::string& w : warnings) std::cerr << "zwerk-day: settings: " << w << '\n';
+    settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
-    if (!asked.icon.empty()) screen.SetIcon(asked.icon);
+    if (!asked.icon.empty()) SetIcon(asked.icon);
+  }
+
+  // Without its icon the window has the system's, and the game plays.
+  void SetIcon(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> rgba;
+    if (const file_io::Cause cause = host::ReadWindowIcon(file, rgba); !cause.empty())
+      std::cerr << "zwerk-day: no window icon: " << ForTerminal(file.string()) << ": " << cause
+                << '\n';
+    else
+      screen.SetIcon(std::move(rgba));
   }
 
   // The wall clock, counted like the game's time.
@@ -144,6 +157,7 @@ struct SdlHost::Impl {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         Watch(event.window.event);
         screen.FitFrame();
+        screen.Track();
         break;
       default:
         break;
@@ -186,24 +200,28 @@ struct SdlHost::Impl {
     }
   }
 
-  // A screenshot that fails is the player's business, not the game's: it is
-  // told on stderr and the game goes on.
+  // A screenshot is told where the player looks, outside the game's picture,
+  // and on stderr; one that fails is the player's business, not the game's:
+  // the game goes on.
   void SaveScreenshot() {
     if (!latest) return;
     try {
       const std::vector<std::filesystem::path> files =
           host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr));
       for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
-      // Told where the player looks, outside the game's picture.
-      if (!files.empty()) {
-        const std::string notice =
-            std::string(kTitle) + " - saved " + files.front().filename().string();
-        SDL_SetWindowTitle(screen.window(), notice.c_str());
-        titleUntil = Wall() + kTitleNotice;
-      }
-    } catch (const std::exception& e) {
-      std::cerr << "zwerk-day: no screenshot: " << e.what() << '\n';
+      if (!files.empty()) ShowNotice("saved " + files.front().filename().string());
+    } catch (const host::ScreenshotError& e) {
+      std::cerr << "zwerk-day: no screenshot: " << ForTerminal(e.what()) << '\n';
+      ShowNotice("no screenshot: " + e.cause());
     }
+  }
+
+  // In the window's title for a few seconds, or until an empty notice ends it.
+  void ShowNotice(const std::string& notice, bool forAFewSeconds = true) {
+    const std::string title = notice.empty() ? kTitle : std::string(kTitle) + " - " + notice;
+    SDL_SetWindowTitle(screen.window(), title.c_str());
+    titleUntil.reset();
+    if (!notice.empty() && forAFewSeconds) titleUntil = Wall() + kTitleNotice;
   }
 
   void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
@@ -372,7 +390,8 @@ SdlHost::~SdlHost() {
   if (!impl_->close.KeyDue() && !impl_->close.handed()) impl_->pace.CatchUp();
   // A window that fails to tell its place keeps the last one kept.
   if (impl_->settings.keepPlace) try {
-      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen());
+      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen(),
+                                impl_->screen.maximised());
     } catch (const std::exception& e) {
       std::cerr << "zwerk-day: the window's place was not kept: " << e.what() << '\n';
     }
@@ -463,6 +482,29 @@ void SdlHost::RideFrameDrawn() {
 }
 
 bool SdlHost::Closing() const { return impl_->close.handed(); }
+
+void SdlHost::Notice(const std::string& notice) {
+  impl_->ShowNotice(notice, /*forAFewSeconds=*/false);
+}
+
+bool SdlHost::WaitOutside(host::Nanos span) {
+  Impl& m = *impl_;
+  // The window answers meanwhile: its picture drawn again when uncovered,
+  // the close button heard, keys kept for the game.
+  const sdl::WallNanos until = sdl::WallNow() + span;
+  for (;;) {
+    m.Pump();
+    m.Redraw();
+    if (m.close.KeyDue() || m.close.handed()) return true;
+    const sdl::WallNanos now = sdl::WallNow();
+    if (now >= until) return false;
+    if (m.display.available())
+      m.display.WaitUntil(until);
+    else
+      SDL_WaitEventTimeout(nullptr,
+                           static_cast<int>(std::max<host::Nanos>(kMilli, until - now) / kMilli));
+  }
+}
 
 void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
 

@@ -37,13 +37,14 @@ struct WindowSettings {
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
   host::Fill fill = host::Fill::kLargest;
   std::optional<host::Rect> saved;  // where the window was at the last start's end
+  bool maximised = false;           // and maximised there: `saved` is its place before
   // In a ride, the window losing the focus or minimised presses Space, the
   // game's pause, once each time the player looks away.
   bool pauseWhenAway = true;
   std::vector<settings::Binding> keys, buttons;  // the player's other keys and buttons
-  // Told where the window is (as a window) and whether it is fullscreen
-  // when it closes.
-  std::function<void(const host::Rect&, bool)> keepPlace;
+  // Told where the window is (as a window, not maximised) and whether it is
+  // fullscreen and maximised when it closes.
+  std::function<void(const host::Rect&, bool fullscreen, bool maximised)> keepPlace;
   std::filesystem::path screenshots;  // where PrintScreen saves the frame
   std::filesystem::path icon;         // 64x64 RGBA bytes; none shown if missing
 };
@@ -65,6 +66,8 @@ class SdlHost : public host::Host {
   void KeyboardPolled() override;
   void RideFrameDrawn() override;
   bool Closing() const override;
+  void Notice(const std::string& notice) override;
+  bool WaitOutside(host::Nanos span) override;
 
   // Plays `keys` (in time order) into the game at their moments of the game's
   // time; the player's keys are ignored until they are over, but Esc twice.

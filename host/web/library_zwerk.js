@@ -2,8 +2,8 @@
 // clock's sleeps, the key events and the canvas, drawn on the display's
 // refresh; the saved files are kept by
 // host/web/saves.js. The page itself (web/page.js) hands over its canvas and
-// shows what the Module.onSaveError, onSaved, onWriting, onEnded, onKeyTaken
-// and onKeyWait calls report; its game controllers and on-screen buttons come
+// shows what the Module.onSaveError, onSaved, onWriting, onSavesReplaced,
+// onEnded, onKeyTaken and onKeyWait calls report; its game controllers and on-screen buttons come
 // in through Module.zwerkPadButton, zwerkPadAxis and zwerkPadGone.
 
 mergeInto(LibraryManager.library, {

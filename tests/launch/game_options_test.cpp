@@ -97,6 +97,10 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--scale", "2\x1b[31m"}, "not \"2?[31m\""},
       {{"--aspect", "4:3\nsquare"}, "not \"4:3?square\""},
       {{"--aspect=\x1b]0;title\x07"}, "not \"?]0;title?\""},
+      {{"--scaling", "fill\x1b[2J"}, "--scaling wants fill or whole, not \"fill?[2J\""},
+      {{"--scaling=\x9b"
+        "31m\xff"},
+       "not \"?31m?\""},
       {{"--scale", std::string(5000, '9')}, "..."},
   };
   for (const Case& c : cases) {

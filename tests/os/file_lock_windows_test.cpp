@@ -1,5 +1,5 @@
-// The save lock as Windows takes it: one holder at a time, a waiter that gives
-// up within seconds rather than never saving, and nothing left in the folder.
+// The save lock as Windows takes it: one holder at a time, a try that never
+// waits (the device decides how long to), and nothing left in the folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,22 +13,23 @@ namespace {
 TEST(WindowsSaveLock, OneHolderAtATimeAndNothingLeftBehind) {
   test::TempDir dir;
   {
-    const FileLock first(dir.path());
+    const FileLock first = FileLock::Try(dir.path());
     ASSERT_TRUE(first.held());
-    // Locks are the handle's: a second one waits its few seconds, then saves unlocked.
-    const FileLock second(dir.path());
-    EXPECT_FALSE(second.held());
+    // Locks are the handle's: a second try finds it taken.
+    EXPECT_EQ(FileLock::Try(dir.path()).state(), FileLock::State::kBusy);
   }
-  const FileLock again(dir.path());
+  FileLock again = FileLock::Try(dir.path());
   EXPECT_TRUE(again.held()) << "let go when its holder ended";
+  again.Release();
+  EXPECT_TRUE(FileLock::Try(dir.path()).held()) << "let go when released";
 }
 
 TEST(WindowsSaveLock, TheFolderIsLeftAsItWas) {
   test::TempDir dir;
-  { const FileLock lock(dir.path()); }
+  { const FileLock lock = FileLock::Try(dir.path()); }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  const FileLock none(dir.path() / "no such folder");
-  EXPECT_FALSE(none.held()) << "a folder that is not there takes no lock";
+  EXPECT_EQ(FileLock::Try(dir.path() / "no such folder").state(), FileLock::State::kNoLocks)
+      << "a folder that is not there has no lock to wait for";
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ TEST(Settings, EachLineLandsInItsFieldOrGivesOneWarningAndItsDefault) {
          s.height = 1059;
        },
        {}},
-      {"[Window]\nFullscreen = yes\naspect = square\nscaling = whole\npause_when_away = no\n",
+      {"[Window]\nFullscreen = yes\naspect = square\nscaling = whole\npause_when_away = no\n"
+       "maximised = yes\n",
        [](Settings& s) {
+         s.maximised = true;
          s.window.fullscreen = true;
          s.window.aspect = launch::PixelAspect::kSquare;
          s.window.scaling = launch::Scaling::kWholeFactors;
@@ -104,6 +106,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   s.y = 30;
   s.width = 932;
   s.height = 699;
+  s.maximised = false;
   s.window = {true, std::nullopt, launch::PixelAspect::kSquare, launch::Scaling::kWholeFactors};
   s.pauseWhenAway = false;
   s.keys = {{"Up", keys::kUp, "W"}, {"Esc", keys::kEsc, "Q"}, {"Up", keys::kUp, "Keypad 8"}};

@@ -15,6 +15,7 @@
 #include "recording/outputs.h"
 #include "recording/run_file.h"
 #include "recording/run_keeper.h"
+#include "recording/standard_output.h"
 #include "recording/trace_writer.h"
 #include "screens/panel_texts.h"
 #include "shell/play_attempt.h"
@@ -168,10 +169,7 @@ int Run(const Options& options) {
   return outputs.Close() ? status : kDriverFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  launch::IgnoreWriteSignals();
+int Replay(int argc, char** argv) {
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -190,4 +188,12 @@ int main(int argc, char** argv) {
     std::cerr << "zwerk-replay: " << e.what() << '\n';
     return kDriverFailed;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  launch::IgnoreWriteSignals();
+  recording::StandardOutput out("zwerk-replay");
+  return out.StatusAtEnd(Replay(argc, argv), kDriverFailed);
 }
