@@ -84,7 +84,7 @@ struct VideoSystem {
 struct SdlHost::Impl {
   explicit Impl(const WindowSettings& asked)
       : settings(asked),
-        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved,
+        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.scaling, asked.saved,
                asked.maximised),
         display(screen.window()),
         pace(sdl::WallNow, sdl::SleepUntilWall) {

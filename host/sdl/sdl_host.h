@@ -32,10 +32,10 @@ namespace zwerk {
 
 // How the window starts.
 struct WindowSettings {
-  host::Aspect aspect = host::Aspect::kFourThree;
+  settings::Aspect aspect = settings::Aspect::kFourThree;
   bool fullscreen = false;
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
-  host::Fill fill = host::Fill::kLargest;
+  settings::Scaling scaling = settings::Scaling::kFill;
   std::optional<host::Rect> saved;  // where the window was at the last start's end
   bool maximised = false;           // and maximised there: `saved` is its place before
   // In a ride, the window losing the focus or minimised presses Space, the
