@@ -40,6 +40,10 @@ class WallPace {
 
   WallPace(WallClock clock, WallSleep sleep);
 
+  // The wall clock's reading now is game time 0, before the game's time has
+  // moved (a host that took long to open).
+  void Start() { epoch_ = clock_(); }
+
   Nanos game() const { return game_; }
   // The wall clock counted like the game's time.
   Nanos Wall() const { return clock_() - epoch_; }
