@@ -64,7 +64,7 @@ void Device::WaitNextRetrace() {
   host_.SleepUntil(retrace::NextRefreshStart(host_.Now()));
 }
 
-void Device::RideFrameDrawn() { host_.RideFrameDrawn(); }
+void Device::RunFrameDrawn() { host_.RunFrameDrawn(); }
 
 void Device::WaitSeconds(int seconds) {
   emptyPollsSinceWait_ = 0;

@@ -62,11 +62,11 @@ class Host {
   virtual void Present(const Frame& frame) = 0;
   // Called at every keyboard poll, which costs game time (game_time::AfterPoll).
   virtual void KeyboardPolled() = 0;
-  // A frame of a ride has been drawn and its waits begin: Space pressed now
-  // pauses the ride at the next frame's poll. A host whose player has looked
+  // A frame of a run has been drawn and its waits begin: Space pressed now
+  // pauses the run at the next frame's poll. A host whose player has looked
   // away (the window unfocused, the page hidden) presses it here, as a key the
   // game takes, so recordings hold it. Elsewhere looking away changes nothing.
-  virtual void RideFrameDrawn() {}
+  virtual void RunFrameDrawn() {}
   // True once the player asked the program to end and the game was handed
   // the close key (host/close_request.h): every key wait then ends at once.
   virtual bool Closing() const { return false; }
@@ -84,7 +84,7 @@ class Host {
   }
 
   // Told of every key handed to the game, with the moment a replay hands it
-  // at (a script's, a recording's): what keeps a ride to replay it.
+  // at (a script's, a recording's): what keeps a run to replay it.
   using KeyTap = std::function<void(const TimedKey&)>;
   void TapKeys(KeyTap tap) { taps_.push_back(std::move(tap)); }
 

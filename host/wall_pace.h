@@ -5,7 +5,7 @@
 // know which had come by that moment of the game's time), before a new
 // picture is shown (to show it on time) and at the program's end. A wait
 // with none of those before the next one only moves the game's time, so a
-// ride at speed 1 wakes once a frame rather than at every refresh.
+// run at speed 1 wakes once a frame rather than at every refresh.
 //
 // A polling loop whose picture stays as it is (a menu waiting for a key) may
 // rest on the wall up to kRestLook at once. What the rest saw is known ahead

@@ -383,7 +383,7 @@ void SdlHost::Present(const Frame& frame) {
   WallHost::Present(frame);
 }
 
-void SdlHost::RideFrameDrawn() {
+void SdlHost::RunFrameDrawn() {
   Impl& m = *impl_;
   if (!m.settings.pauseWhenAway || (m.focused && !m.minimised) || m.pausedWhileAway) return;
   // As if the player had pressed Space during this frame's waits: the next

@@ -38,7 +38,7 @@ struct WindowSettings {
   settings::Scaling scaling = settings::Scaling::kFill;
   std::optional<host::Rect> saved;  // where the window was at the last start's end
   bool maximised = false;           // and maximised there: `saved` is its place before
-  // In a ride, the window losing the focus or minimised presses Space, the
+  // In a run, the window losing the focus or minimised presses Space, the
   // game's pause, once each time the player looks away.
   bool pauseWhenAway = true;
   std::vector<settings::Binding> keys, buttons;  // the player's other keys and buttons
@@ -58,7 +58,7 @@ class SdlHost : public host::WallHost {
   SdlHost& operator=(const SdlHost&) = delete;
 
   void Present(const Frame& frame) override;
-  void RideFrameDrawn() override;
+  void RunFrameDrawn() override;
   void Notice(const std::string& notice) override;
   bool WaitOutside(host::Nanos span) override;
 

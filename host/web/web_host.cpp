@@ -50,9 +50,9 @@ constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventPadButto
 constexpr int kEventRepeat = 8, kEventCtrl = 16, kEventAlt = 32, kEventMeta = 64;
 
 constexpr host::Nanos kMilli = 1'000'000;
-// Ride frames further apart than this are not one ride's: a hide between
+// Run frames further apart than this are not one run's: a hide between
 // them is no reason to pause (at speed 1 a frame lasts four refreshes).
-constexpr host::Nanos kRideFrameGap = retrace::RefreshStart(10);
+constexpr host::Nanos kRunFrameGap = retrace::RefreshStart(10);
 // How often the saved files are looked at: a look costs a few file system
 // calls, and a waiting menu waits 70 times a second.
 constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
@@ -155,13 +155,13 @@ void WebHost::Took(const host::TimedKey& key) {
   lastTaken_ = key.at;
 }
 
-void WebHost::RideFrameDrawn() {
+void WebHost::RunFrameDrawn() {
   // The player looked away: the page hidden, or a controller unplugged.
   const int away = zwerk_times_hidden() + padsGone_;
-  if (away != awayAtRideFrame_ && Now() - lastRideFrame_ <= kRideFrameGap)
+  if (away != awayAtRunFrame_ && Now() - lastRunFrame_ <= kRunFrameGap)
     keys().push_back(host::KeyEvent{keys::kSpace});  // the pause
-  awayAtRideFrame_ = away;
-  lastRideFrame_ = Now();
+  awayAtRunFrame_ = away;
+  lastRunFrame_ = Now();
 }
 
 void WebHost::KeyboardPolled() {

@@ -18,7 +18,7 @@
 //
 // The wall clock it reads is the page's, which stops while the page is
 // hidden: the game's time then stops too and goes on from there when the
-// page is shown. A page hidden in a ride presses the game's pause, and so
+// page is shown. A page hidden in a run presses the game's pause, and so
 // does a controller unplugged in it.
 //
 // Every key the game takes is handed to the page with its moment, which the
@@ -54,7 +54,7 @@ class WebHost : public host::WallHost {
 
   void SleepUntil(Nanos deadline) override;
   void KeyboardPolled() override;
-  void RideFrameDrawn() override;
+  void RunFrameDrawn() override;
 
   // Past this moment of the game's time the program stops with
   // kStoppedStatus, the frame of that moment left on the page.
@@ -84,11 +84,11 @@ class WebHost : public host::WallHost {
   web::KeyWaitWatch keyWait_;
   bool toldKeyWait_ = false;
   // How many controllers went, the page's count of times it was hidden and
-  // that of both at the last ride frame, and that frame's moment: either
-  // between two frames of a ride pauses it.
+  // that of both at the last run frame, and that frame's moment: either
+  // between two frames of a run pauses it.
   int padsGone_ = 0;
-  int awayAtRideFrame_ = 0;
-  Nanos lastRideFrame_ = std::numeric_limits<Nanos>::min() / 2;
+  int awayAtRunFrame_ = 0;
+  Nanos lastRunFrame_ = std::numeric_limits<Nanos>::min() / 2;
   web::SaveMirror* saves_ = nullptr;
   Nanos lastSaveLook_ = 0;   // on the wall clock
   int hidesAtSaveLook_ = 0;  // the page's count of times it was hidden, then
