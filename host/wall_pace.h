@@ -5,7 +5,7 @@
 // know which had come by that moment of the game's time), before a new
 // picture is shown (to show it on time) and at the program's end. A wait
 // with none of those before the next one only moves the game's time, so a
-// ride at speed 1 wakes once a frame rather than at every refresh.
+// run at speed 1 wakes once a frame rather than at every refresh.
 //
 // A polling loop whose picture stays as it is (a menu waiting for a key) may
 // rest on the wall up to kRestLook at once. What the rest saw is known ahead
@@ -39,6 +39,10 @@ class WallPace {
   static constexpr Nanos kRestLook = 1'000'000'000;
 
   WallPace(WallClock clock, WallSleep sleep);
+
+  // The wall clock's reading now is game time 0, before the game's time has
+  // moved (a host that took long to open).
+  void Start() { epoch_ = clock_(); }
 
   Nanos game() const { return game_; }
   // The wall clock counted like the game's time.

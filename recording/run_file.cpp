@@ -6,8 +6,8 @@
 #include <sstream>
 #include <utility>
 
-#include "device/file_io.h"
-#include "device/terminal_text.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 #include "recording/key_script.h"
 
 namespace zwerk::recording {

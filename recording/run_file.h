@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/host.h"
 #include "game/game_state.h"
-#include "host/host.h"
 
 namespace zwerk::recording {
 

@@ -10,7 +10,7 @@ struct LevelEndReached {
   GameState state;
 };
 
-// Ends the ride where the level-end screen would start.
+// Ends the run where the level-end screen would start.
 class StopAtLevelEnd : public RunKeeper {
  public:
   void AttemptStarted(const GameState&) override {}

@@ -11,7 +11,7 @@ namespace zwerk {
 
 // The host stands at run.start with the run's keys to come. Returns the
 // record at the level end (its score the one reached), or nothing when the
-// ride was left before it.
+// run was left before it.
 std::optional<GameState> PlayAttempt(Device& device, const recording::RunFile& run,
                                      RunObserver* observer = nullptr);
 

@@ -120,7 +120,7 @@ class OnADesktop : public ::testing::Test {
   Geometry Fitted(const std::string& id) const {
     const host::Rect area = WorkArea();
     return Settled(id, [&area](const Geometry& now) {
-      return now.window == host::LargestWindow(area, now.frame, host::Aspect::kFourThree);
+      return now.window == host::LargestWindow(area, now.frame, settings::Aspect::kFourThree);
     });
   }
 
@@ -202,7 +202,8 @@ TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
                 .out.find("\"" ZWERK_APP_ID "\", \"" ZWERK_APP_ID "\""),
             std::string::npos);
 
-  ExpectTheMainMenu(id, host::PlacePicture(g.window.w, g.window.h, host::Aspect::kFourThree).dest,
+  ExpectTheMainMenu(id,
+                    host::PlacePicture(g.window.w, g.window.h, settings::Aspect::kFourThree).dest,
                     "window.png");
   EXPECT_TRUE(window->Running()) << s.dir.Read("game.log");
 }
@@ -448,10 +449,11 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
                         std::to_string(static_cast<std::int64_t>(pausedAt) + 500), "--final-shot",
                         headlessShot.string(), "--final-text"});
   EXPECT_NE(atPause.out.find("PAUSED"), std::string::npos) << atPause.out;
-  EXPECT_EQ(DifferingPixelsAt(tools, shot,
-                              host::PlacePicture(placed.w, placed.h, host::Aspect::kFourThree).dest,
-                              headlessShot, s.dir.path()),
-            0)
+  EXPECT_EQ(
+      DifferingPixelsAt(tools, shot,
+                        host::PlacePicture(placed.w, placed.h, settings::Aspect::kFourThree).dest,
+                        headlessShot, s.dir.path()),
+      0)
       << "the window showed the pause panel as the replay does";
 
   // And the whole recording gives the same records and saved files.

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/terminal_text.h"
 #include "host/frame_png.h"
 #include "host/headless/headless_host.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
+#include "os/terminal_text.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/run_file.h"
