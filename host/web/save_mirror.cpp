@@ -8,6 +8,14 @@ namespace zwerk::web {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A name may lie in a folder of its own (runs/level-1.zwrun), made first.
+void CopyOver(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to.parent_path());
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+}  // namespace
+
 SaveMirror::SaveMirror(fs::path gameDir, fs::path keptDir, std::vector<std::string> names)
     : gameDir_(std::move(gameDir)), keptDir_(std::move(keptDir)), names_(std::move(names)) {
   for (const std::string& name : names_) seen_.push_back(Look(name));
@@ -27,7 +35,7 @@ void SaveMirror::Restore() {
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const fs::path kept = keptDir_ / names_[i];
     if (fs::is_regular_file(kept))
-      fs::copy_file(kept, gameDir_ / names_[i], fs::copy_options::overwrite_existing);
+      CopyOver(kept, gameDir_ / names_[i]);
     seen_[i] = Look(names_[i]);
   }
 }
@@ -38,8 +46,7 @@ bool SaveMirror::CopyChanged() {
     const Identity now = Look(names_[i]);
     if (now == seen_[i]) continue;
     if (now.exists) {
-      fs::copy_file(gameDir_ / names_[i], keptDir_ / names_[i],
-                    fs::copy_options::overwrite_existing);
+      CopyOver(gameDir_ / names_[i], keptDir_ / names_[i]);
       copied = true;
     }
     seen_[i] = now;

@@ -64,6 +64,11 @@ class WebHost : public host::Host {
   // Plays `keys` (in time order) at their moments of the game's time; the
   // player's keys are ignored until they are over, but Esc twice.
   void PlayKeys(std::vector<host::TimedKey> keys);
+  // The game's time starts at `at` (WallPace::StartAt); only before the game.
+  void StartAt(Nanos at) {
+    pace_.StartAt(at);
+    lastTaken_ = at;
+  }
   // Past this moment of the game's time the program stops with
   // kStoppedStatus, the frame of that moment left on the page.
   void StopAt(Nanos until) { stopAt_ = until; }
