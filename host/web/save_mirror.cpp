@@ -9,9 +9,11 @@ namespace zwerk::web {
 namespace fs = std::filesystem;
 
 namespace {
-// A name may lie in a folder of its own (runs/level-1.zwrun), made first.
-void CopyOver(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to.parent_path());
+// A name may lie in a folder of its own (runs/level-1.zwrun), made first
+// inside `dir`, which must be there.
+void CopyOver(const fs::path& from, const fs::path& dir, const std::string& name) {
+  const fs::path to = dir / name;
+  if (to.parent_path() != dir) fs::create_directory(to.parent_path());
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 }  // namespace
@@ -35,7 +37,7 @@ void SaveMirror::Restore() {
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const fs::path kept = keptDir_ / names_[i];
     if (fs::is_regular_file(kept))
-      CopyOver(kept, gameDir_ / names_[i]);
+      CopyOver(kept, gameDir_, names_[i]);
     seen_[i] = Look(names_[i]);
   }
 }
@@ -46,7 +48,7 @@ bool SaveMirror::CopyChanged() {
     const Identity now = Look(names_[i]);
     if (now == seen_[i]) continue;
     if (now.exists) {
-      CopyOver(gameDir_ / names_[i], keptDir_ / names_[i]);
+      CopyOver(gameDir_ / names_[i], keptDir_, names_[i]);
       copied = true;
     }
     seen_[i] = now;
