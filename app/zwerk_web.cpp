@@ -23,9 +23,9 @@
 #include "recording/run_file.h"
 #include "recording/run_keeper.h"
 #include "save/saved_files.h"
+#include "screens/panel_texts.h"
 #include "shell/play_attempt.h"
 #include "shell/start_up.h"
-#include "screens/panel_texts.h"
 
 // The page's side, in host/web/library_runs.js.
 extern "C" {
@@ -46,7 +46,7 @@ constexpr std::string_view kWatchDir = "/watch/";
 
 // What the command line asks beside the keys to play.
 struct PageOptions {
-  std::optional<std::string> watch;      // a run file
+  std::optional<std::string> watch;  // a run file
   std::optional<zwerk::host::Nanos> stopAt;
 };
 

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZWERK_FUZZ_CHECK(!stays);
     return 0;
   }
-  const auto kept = scores ? ParseIntegers(scores->substr(0, kIntegerFileBound), kLevelCount)
-                           : std::nullopt;
+  const auto kept =
+      scores ? ParseIntegers(scores->substr(0, kIntegerFileBound), kLevelCount) : std::nullopt;
   ZWERK_FUZZ_CHECK(stays == (!kept || (*kept)[std::size_t(level - 1)] < run->score));
   return 0;
 }

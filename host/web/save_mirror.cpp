@@ -36,8 +36,7 @@ SaveMirror::Identity SaveMirror::Look(const std::string& name) const {
 void SaveMirror::Restore() {
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const fs::path kept = keptDir_ / names_[i];
-    if (fs::is_regular_file(kept))
-      CopyOver(kept, gameDir_, names_[i]);
+    if (fs::is_regular_file(kept)) CopyOver(kept, gameDir_, names_[i]);
     seen_[i] = Look(names_[i]);
   }
 }

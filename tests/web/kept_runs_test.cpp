@@ -51,7 +51,8 @@ TEST(KeptRunMergeTest, TheTabsRunStaysOnlyWhereTheKeptScoreIsLower) {
       {"a run cut short", 1, Scores(0), RunOf(1, 75).substr(0, 300), false},
       {"no such level", 6, Scores(0), RunOf(1, 75), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(OurRunStays(c.level, c.keptScores, c.ours), c.oursStays) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(OurRunStays(c.level, c.keptScores, c.ours), c.oursStays) << c.what;
 }
 
 TEST(KeptRunMergeTest, RunsInTheirFolderAreMirroredBothWays) {
