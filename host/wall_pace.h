@@ -45,6 +45,12 @@ class WallPace {
   void Start() { epoch_ = clock_(); }
 
   Nanos game() const { return game_; }
+  // The game's time reads `t` from now on, as a kept attempt's did when it
+  // began (recording/run_file.h); only before the program starts.
+  void StartAt(Nanos t) {
+    epoch_ = clock_() - t;
+    game_ = due_ = t;
+  }
   // The wall clock counted like the game's time.
   Nanos Wall() const { return clock_() - epoch_; }
   // The wall clock's reading when the game's time `t` comes.

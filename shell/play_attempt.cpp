@@ -1,6 +1,7 @@
 #include "shell/play_attempt.h"
 
 #include "run/play_run.h"
+#include "screens/level_end.h"
 
 namespace zwerk {
 
@@ -36,6 +37,17 @@ std::optional<GameState> PlayAttempt(Device& device, const recording::RunFile& r
     return end.state;
   }
   return std::nullopt;
+}
+
+host::Nanos GiveUpMoment(const recording::RunFile& run) {
+  constexpr host::Nanos kAfterLastKey = 600'000'000'000;
+  return (run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey;
+}
+
+std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run) {
+  std::optional<GameState> end = PlayAttempt(device, run);
+  if (end) ShowLevelEnd(device, *end);
+  return end;
 }
 
 }  // namespace zwerk

@@ -56,6 +56,11 @@ class WebHost : public host::WallHost {
   void KeyboardPolled() override;
   void RunFrameDrawn() override;
 
+  // The game's time starts at `at` (WallPace::StartAt); only before the game.
+  void StartAt(Nanos at) {
+    pace().StartAt(at);
+    lastTaken_ = at;
+  }
   // Past this moment of the game's time the program stops with
   // kStoppedStatus, the frame of that moment left on the page.
   void StopAt(Nanos until) { stopAt_ = until; }

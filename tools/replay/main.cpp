@@ -88,10 +88,6 @@ std::unique_ptr<recording::TraceWriter> TraceOf(recording::Outputs& outputs, Hea
   return nullptr;
 }
 
-// Game time a kept attempt may go on after its last key before it is given
-// up: far longer than a level takes, short enough that a ride paused for
-// good ends.
-constexpr host::Nanos kAfterLastKey = Ms(600'000);
 constexpr int kNotReached = 1;
 
 int Verify(const Options& options) {
@@ -105,7 +101,7 @@ int Verify(const Options& options) {
   CheckDataFolder(options.dataDir);
   HeadlessHost host(run.keys);
   host.StartAt(run.start);
-  host.StopAt((run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey);
+  host.StopAt(GiveUpMoment(run));
   recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
   const std::unique_ptr<recording::TraceWriter> trace = TraceOf(outputs, host);
   std::multiset<std::int64_t> unreached;
