@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders.h"
+#include "os/file_io.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 

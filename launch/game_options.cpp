@@ -4,10 +4,10 @@
 #include <functional>
 #include <string_view>
 
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders.h"
 #include "launch/game_help.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 
@@ -39,20 +39,21 @@ int Scale(const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [ptr, ec] = std::from_chars(value.data(), end, scale);
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
-      scale > WindowOptions::kMaxScale)
-    throw Unwanted{"a whole number from 1 to " + std::to_string(WindowOptions::kMaxScale)};
+      scale > settings::WindowOptions::kMaxScale)
+    throw Unwanted{"a whole number from 1 to " +
+                   std::to_string(settings::WindowOptions::kMaxScale)};
   return scale;
 }
 
-PixelAspect Aspect(const std::string& value) {
-  if (value == "4:3") return PixelAspect::kFourThree;
-  if (value == "square") return PixelAspect::kSquare;
+settings::Aspect Aspect(const std::string& value) {
+  if (value == "4:3") return settings::Aspect::kFourThree;
+  if (value == "square") return settings::Aspect::kSquare;
   throw Unwanted{"4:3 or square"};
 }
 
-Scaling ScalingOf(const std::string& value) {
-  if (value == "fill") return Scaling::kFill;
-  if (value == "whole") return Scaling::kWholeFactors;
+settings::Scaling ScalingOf(const std::string& value) {
+  if (value == "fill") return settings::Scaling::kFill;
+  if (value == "whole") return settings::Scaling::kWholeFactors;
   throw Unwanted{"fill or whole"};
 }
 

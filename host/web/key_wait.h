@@ -2,17 +2,17 @@
 // Whether the game waits for a key, for the page's line that says what to
 // press. Told by the host's own calls, not by the game: a splash, a menu or a
 // panel polls the keyboard and waits for input a refresh at a time, while a
-// ride sleeps through each frame's retrace waits.
+// run sleeps through each frame's retrace waits.
 #include <optional>
 
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::web {
 
 class KeyWaitWatch {
  public:
   // Waiting for input this long without a sleep between is a wait for a key:
-  // longer than a ride's pause between screens, short enough to be read.
+  // longer than a run's pause between screens, short enough to be read.
   static constexpr host::Nanos kAfter = 300'000'000;
 
   // The game waits for input at `now` (the game's time).

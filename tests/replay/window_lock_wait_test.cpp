@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 #include "shell/main_menu.h"
 #include "tests/replay/real_window.h"
 

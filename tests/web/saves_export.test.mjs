@@ -7,8 +7,9 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  KeyScript, Replay, clickPageButton, canvasRgb, dataDir, differingPixels, kHigh, keptFile, passIntro, playInPage, playLevel,
-  servedPage, untilCanvasShows,
+  KeyScript, Replay, canvasRgb, clickPageButton, dataDir, differingPixels, kHigh, keptFile, passIntro, playInPage,
+  playLevel, servedPage, untilCanvasShows,
+} from './support.mjs';
 
 
 // Damaged exports, each refused whole.

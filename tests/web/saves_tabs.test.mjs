@@ -6,7 +6,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { Replay, clickPageButton, dataDir, gameCopy, kHigh, kLow, keptFile, playInPage, servedPage, unlockScript 
+import {
+  Replay, clickPageButton, dataDir, gameCopy, kHigh, kLow, keptFile, playInPage, servedPage, unlockScript,
+} from './support.mjs';
 import { caseName, twoTabsKeepBoth } from './two_tabs.mjs';
 
 describe('the site\'s tabs', { concurrency: true }, () => {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 namespace zwerk::file_io {
 

@@ -1,4 +1,4 @@
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,6 +1,6 @@
 #include <cerrno>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 namespace zwerk::file_io {
 
