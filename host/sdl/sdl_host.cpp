@@ -19,6 +19,7 @@
 #include "device/terminal_text.h"
 #include "host/close_request.h"
 #include "host/key_playback.h"
+#include "host/key_wait.h"
 #include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/gamepad.h"
@@ -29,6 +30,7 @@
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
+#include "host/sdl/window_title.h"
 #include "host/wall_pace.h"
 #include "host/window_icon.h"
 #include "settings/told.h"
@@ -113,6 +115,7 @@ struct SdlHost::Impl {
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
     // The text a key the player gave another meaning types is not the game's.
     const bool remappedKey = std::exchange(textRemapped, false);
+    if (const std::optional<sdl::PlayerInput> used = sdl::InputOf(event)) title.Used(*used);
     if ((event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) &&
         remap.Button(event.cbutton.button)) {
       if (event.type == SDL_CONTROLLERBUTTONDOWN)
@@ -209,7 +212,10 @@ struct SdlHost::Impl {
       const std::vector<std::filesystem::path> files =
           host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr));
       for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
-      if (!files.empty()) ShowNotice("saved " + files.front().filename().string());
+      std::string names;
+      for (const auto& file : files)
+        names += (names.empty() ? "" : " and ") + file.filename().string();
+      if (!files.empty()) ShowNotice("saved " + names);
     } catch (const host::ScreenshotError& e) {
       std::cerr << "zwerk-day: no screenshot: " << ForTerminal(e.what()) << '\n';
       ShowNotice("no screenshot: " + e.cause());
@@ -218,10 +224,19 @@ struct SdlHost::Impl {
 
   // In the window's title for a few seconds, or until an empty notice ends it.
   void ShowNotice(const std::string& notice, bool forAFewSeconds = true) {
-    const std::string title = notice.empty() ? kTitle : std::string(kTitle) + " - " + notice;
-    SDL_SetWindowTitle(screen.window(), title.c_str());
-    titleUntil.reset();
-    if (!notice.empty() && forAFewSeconds) titleUntil = Wall() + kTitleNotice;
+    title.Notice(notice, forAFewSeconds ? std::optional(Wall() + kTitleNotice) : std::nullopt);
+    ShowTitle();
+  }
+
+  void ShowTitle() {
+    if (const std::optional<std::string> text = title.Update(Wall()))
+      SDL_SetWindowTitle(screen.window(), text->c_str());
+  }
+
+  // The page's rule for a wait for a key, said in the title.
+  void TellKeyWait() {
+    title.Waiting(keyWait.waiting());
+    ShowTitle();
   }
 
   void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
@@ -233,14 +248,11 @@ struct SdlHost::Impl {
   // Asks the display server for new events and handles them.
   void Pump() {
     lastPump = Wall();
-    if (titleUntil && lastPump >= *titleUntil) {
-      SDL_SetWindowTitle(screen.window(), kTitle);
-      titleUntil.reset();
-    }
     drewSincePump = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    ShowTitle();
     if (sdl::WindowLost()) close.Ask();  // as the close button does
   }
 
@@ -250,6 +262,7 @@ struct SdlHost::Impl {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
       Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    ShowTitle();
   }
 
   void Show(const Frame& frame) {
@@ -378,8 +391,9 @@ struct SdlHost::Impl {
   sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
   bool focused = true, minimised = false;
-  bool pausedWhileAway = false;           // Space was pressed for this time away
-  std::optional<host::Nanos> titleUntil;  // when the title's notice ends, on the wall clock
+  bool pausedWhileAway = false;  // Space was pressed for this time away
+  sdl::WindowTitle title{kTitle};
+  host::KeyWaitWatch keyWait;  // whether the game waits for a key, for the title
 };
 
 SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {
@@ -402,6 +416,8 @@ host::Nanos SdlHost::Now() { return impl_->pace.game(); }
 void SdlHost::SleepUntil(host::Nanos deadline) {
   Impl& m = *impl_;
   m.Flush();
+  m.keyWait.Slept();
+  if (m.title.waiting()) m.TellKeyWait();
   m.pace.Waited(deadline);
 }
 
@@ -415,14 +431,18 @@ void SdlHost::Impl::WaitFor(host::Nanos deadline, bool resting) {
   const std::optional<host::Nanos> played = playback.next();
   if (played && *played <= pace.game()) return;
   const host::Nanos until = played ? std::min(deadline, *played) : deadline;
+  keyWait.InputWait(pace.game());
+  TellKeyWait();
   // A loop that shows nothing new rests until a key, the next key played
-  // back, the title's notice's end or its next look at the clock.
+  // back, the title's notice's end, the title saying a key is awaited, or
+  // its next look at the clock.
   // Controllers are read only when SDL is asked for events, so with one
   // plugged in it looks at every refresh.
   std::optional<host::Nanos> rest;
   if (resting && latest && SDL_NumJoysticks() == 0 && (pace.ahead() || !IsNew(*latest)))
     rest = std::min({played.value_or(std::numeric_limits<host::Nanos>::max()),
-                     titleUntil.value_or(std::numeric_limits<host::Nanos>::max()),
+                     title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()),
+                     keyWait.turnsAt().value_or(std::numeric_limits<host::Nanos>::max()),
                      Wall() + host::WallPace::kRestLook});
   pace.WaitForInput(
       until, rest, [this] { return PlayerKeyWaiting(); },

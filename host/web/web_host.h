@@ -35,7 +35,7 @@
 #include "host/pad_keys.h"
 #include "host/wall_pace.h"
 #include "host/web/browser_keys.h"
-#include "host/web/key_wait.h"
+#include "host/key_wait.h"
 #include "host/web/save_mirror.h"
 
 namespace zwerk {
@@ -97,7 +97,7 @@ class WebHost : public host::Host {
   std::vector<host::KeyEvent> keys_;
   web::BrowserKeyboard keyboard_;
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons
-  web::KeyWaitWatch keyWait_;
+  host::KeyWaitWatch keyWait_;
   bool toldKeyWait_ = false;
   // How many controllers went, the page's count of times it was hidden and
   // that of both at the last ride frame, and that frame's moment: either
