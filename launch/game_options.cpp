@@ -173,12 +173,15 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture as PNG )" +
-         std::string(PlatformFolderNames().screenshots) + R"(; its
-                     name (or why it could not be written) is shown in the
-                     window's title for a few seconds
+  PrintScreen, F12   save the picture )" +
+         std::string(PlatformFolderNames().screenshots) + R"( as two
+                     PNG files: NAME.png, 320x200, and in 4:3 (not with
+                     --aspect square) NAME-4x3.png, 1600x1200; both names (or
+                     why they could not be written) are shown in the window's
+                     title for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
+  While the game waits for a key, the window's title says what to press.
 
 Exit status: 0 when the game is left through its menu or its window is
 closed, 1 when the window cannot be opened or a --trace or --record file
