@@ -10,7 +10,19 @@ namespace zwerk::host {
 
 void WallHost::SleepUntil(Nanos deadline) {
   Flush();
+  Slept();
   pace_.Waited(deadline);
+}
+
+void WallHost::Slept() {
+  keyWait_.Slept();
+  TellKeyWait();
+}
+
+void WallHost::TellKeyWait() {
+  if (keyWait_.waiting() == toldKeyWait_) return;
+  toldKeyWait_ = keyWait_.waiting();
+  KeyWaitChanged(toldKeyWait_);
 }
 
 void WallHost::WaitFor(Nanos deadline, bool resting) {
@@ -20,12 +32,16 @@ void WallHost::WaitFor(Nanos deadline, bool resting) {
   if (played && *played <= pace_.game()) return;
   const Nanos until = played ? std::min(deadline, *played) : deadline;
   if (until <= pace_.game()) return;
+  keyWait_.InputWait(pace_.game());
+  TellKeyWait();
   // A loop that shows nothing new rests until a key, the next key played
-  // back or its next look at the clock, and whatever the host adds.
+  // back, its next look at the clock, the moment the wait becomes a wait for
+  // a key, and whatever the host adds.
   std::optional<Nanos> rest;
   if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
-    rest =
-        std::min(played.value_or(std::numeric_limits<Nanos>::max()), Wall() + WallPace::kRestLook);
+    rest = std::min({played.value_or(std::numeric_limits<Nanos>::max()),
+                     Wall() + WallPace::kRestLook,
+                     keyWait_.turnsAt().value_or(std::numeric_limits<Nanos>::max())});
   WaitBegins(until, rest);
   pace_.WaitForInput(
       until, rest, [this] { return PlayerKeyWaiting(); },

@@ -19,6 +19,7 @@
 #include "device/host.h"
 #include "host/close_request.h"
 #include "host/key_playback.h"
+#include "host/key_wait.h"
 #include "host/wall_pace.h"
 
 namespace zwerk::host {
@@ -63,6 +64,13 @@ class WallHost : public Host {
   virtual void WaitBegins(Nanos /*until*/, std::optional<Nanos>& /*rest*/) {}
   // The player's waiting keys were handed to the game.
   virtual void KeysHanded() {}
+  // The game began or ended waiting for a key (host/key_wait.h): the host
+  // says what to press where the player looks.
+  virtual void KeyWaitChanged(bool /*waiting*/) {}
+
+  // The game sleeps: it plays on its own, waiting for no key. For a host's
+  // own SleepUntil; WallHost's calls it.
+  void Slept();
 
   // Shows the latest frame unless this refresh has had its look already; a
   // new picture waits for its moment on the wall clock. Ahead after a rest,
@@ -96,6 +104,7 @@ class WallHost : public Host {
  private:
   void WaitFor(Nanos deadline, bool resting);
   void Deliver(TimedKey key, std::vector<KeyEvent>& out);
+  void TellKeyWait();
 
   // The game's time, the wall clock it is kept on, and the moments of the
   // keys it takes.
@@ -104,6 +113,8 @@ class WallHost : public Host {
   KeyPlayback playback_;
   CloseRequest close_;
   KeyTap record_;
+  KeyWaitWatch keyWait_;
+  bool toldKeyWait_ = false;
   const Frame* latest_ = nullptr;
   std::int64_t lastLook_ = std::numeric_limits<std::int64_t>::min();
   Frame shown_;  // the picture the output shows

@@ -14,6 +14,7 @@
 #include "device/device.h"
 #include "launch/game_folders.h"
 #include "os/file_io.h"
+#include "os/terminal_text.h"
 #include "os/utf8_path.h"
 
 namespace zwerk::launch {

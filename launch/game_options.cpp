@@ -175,16 +175,17 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture as PNG
+  PrintScreen, F12   save the picture as two PNG files
                      )" + std::string(folders.screenshots) +
          R"(:
-                     NAME.png, 320x200 as the game draws it, and with the
-                     4:3 aspect NAME-4x3.png beside it, 1600x1200 in the
-                     old monitor's shape; the name (or why it could not be
-                     written) is shown in the window's title for a few
-                     seconds
+                     NAME.png, 320x200 as the game draws it, and in 4:3 (not
+                     with --aspect square) NAME-4x3.png beside it, 1600x1200
+                     in the old monitor's shape; both names (or why they
+                     could not be written) are shown in the window's title
+                     for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
+  While the game waits for a key, the window's title says what to press.
 
 )" + std::string(system.messages) +
          "\n" + std::string(system.exitStatus);

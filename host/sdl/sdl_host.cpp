@@ -25,6 +25,7 @@
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
+#include "host/sdl/window_title.h"
 #include "host/window_icon.h"
 #include "os/terminal_text.h"
 #include "settings/told.h"
@@ -109,6 +110,7 @@ struct SdlHost::Impl {
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
     // The text a key the player gave another meaning types is not the game's.
     const bool remappedKey = std::exchange(textRemapped, false);
+    if (const std::optional<sdl::PlayerInput> used = sdl::InputOf(event)) title.Used(*used);
     if ((event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) &&
         remap.Button(event.cbutton.button)) {
       if (event.type == SDL_CONTROLLERBUTTONDOWN)
@@ -205,7 +207,10 @@ struct SdlHost::Impl {
       const std::vector<std::filesystem::path> files = host::SaveScreenshot(
           *self.latest(), settings.screenshots, settings.aspect, std::time(nullptr));
       for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
-      if (!files.empty()) ShowNotice("saved " + files.front().filename().string());
+      std::string names;
+      for (const auto& file : files)
+        names += (names.empty() ? "" : " and ") + file.filename().string();
+      if (!files.empty()) ShowNotice("saved " + names);
     } catch (const host::ScreenshotError& e) {
       std::cerr << "zwerk-day: no screenshot: " << ForTerminal(e.what()) << '\n';
       ShowNotice("no screenshot: " + e.cause());
@@ -214,23 +219,29 @@ struct SdlHost::Impl {
 
   // In the window's title for a few seconds, or until an empty notice ends it.
   void ShowNotice(const std::string& notice, bool forAFewSeconds = true) {
-    const std::string title = notice.empty() ? kTitle : std::string(kTitle) + " - " + notice;
-    SDL_SetWindowTitle(screen.window(), title.c_str());
-    titleUntil.reset();
-    if (!notice.empty() && forAFewSeconds) titleUntil = Wall() + kTitleNotice;
+    title.Notice(notice, forAFewSeconds ? std::optional(Wall() + kTitleNotice) : std::nullopt);
+    ShowTitle();
+  }
+
+  void ShowTitle() {
+    if (const std::optional<std::string> text = title.Update(Wall()))
+      SDL_SetWindowTitle(screen.window(), text->c_str());
+  }
+
+  // The rule for a wait for a key (host/key_wait.h), said in the title.
+  void TellKeyWait(bool waiting) {
+    title.Waiting(waiting);
+    ShowTitle();
   }
 
   // Asks the display server for new events and handles them.
   void Pump() {
     lastPump = Wall();
-    if (titleUntil && lastPump >= *titleUntil) {
-      SDL_SetWindowTitle(screen.window(), kTitle);
-      titleUntil.reset();
-    }
     drewSincePump = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    ShowTitle();
     if (sdl::WindowLost()) close.Ask();  // as the close button does
   }
 
@@ -240,6 +251,7 @@ struct SdlHost::Impl {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
       Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    ShowTitle();
   }
 
   bool Draw(const Frame& frame) {
@@ -327,8 +339,8 @@ struct SdlHost::Impl {
   sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
   bool focused = true, minimised = false;
-  bool pausedWhileAway = false;           // Space was pressed for this time away
-  std::optional<host::Nanos> titleUntil;  // when the title's notice ends, on the wall clock
+  bool pausedWhileAway = false;  // Space was pressed for this time away
+  sdl::WindowTitle title{kTitle};
 };
 
 SdlHost::SdlHost(const WindowSettings& settings)
@@ -356,7 +368,7 @@ void SdlHost::WaitBegins(host::Nanos /*until*/, std::optional<host::Nanos>& rest
   if (SDL_NumJoysticks() != 0)
     rest.reset();
   else
-    rest = std::min(*rest, impl_->titleUntil.value_or(std::numeric_limits<host::Nanos>::max()));
+    rest = std::min(*rest, impl_->title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()));
 }
 
 bool SdlHost::WaitOnWall(host::Nanos until) {
@@ -372,6 +384,8 @@ void SdlHost::TakeEvents() {
 }
 
 void SdlHost::KeysHanded() { impl_->replaceableKey.reset(); }
+
+void SdlHost::KeyWaitChanged(bool waiting) { impl_->TellKeyWait(waiting); }
 
 bool SdlHost::Draw(const Frame& frame) { return impl_->Draw(frame); }
 

@@ -77,6 +77,7 @@ class SdlHost : public host::WallHost {
   bool Draw(const Frame& frame) override;
   void Unchanged() override;
   void WaitBegins(host::Nanos until, std::optional<host::Nanos>& rest) override;
+  void KeyWaitChanged(bool waiting) override;
   void KeysHanded() override;
 
   struct Impl;

@@ -111,8 +111,7 @@ void WebHost::Persist(bool now) {
 
 void WebHost::SleepUntil(Nanos deadline) {
   Flush();
-  keyWait_.Slept();
-  TellKeyWait();
+  Slept();
   if (deadline <= Now()) return;
   CheckStop(deadline);
   Persist();
@@ -121,12 +120,9 @@ void WebHost::SleepUntil(Nanos deadline) {
 
 void WebHost::WaitBegins(Nanos until, std::optional<Nanos>& rest) {
   CheckStop(until);
-  keyWait_.InputWait(Now());
-  TellKeyWait();
-  // A resting loop wakes for the stop moment and for the line under the
-  // picture saying a key is awaited too; the saved files it may just have
-  // written are looked at before, not a rest later.
-  if (rest) rest = std::min({*rest, stopAt_, keyWait_.turnsAt().value_or(stopAt_)});
+  // A resting loop wakes for the stop moment too; the saved files it may
+  // just have written are looked at before, not a rest later.
+  if (rest) rest = std::min(*rest, stopAt_);
   Persist(/*now=*/rest && !pace().ahead());
 }
 
@@ -143,11 +139,7 @@ bool WebHost::WaitOnWall(Nanos until) {
   return key;
 }
 
-void WebHost::TellKeyWait() {
-  if (keyWait_.waiting() == toldKeyWait_) return;
-  toldKeyWait_ = keyWait_.waiting();
-  zwerk_key_wait(toldKeyWait_ ? 1 : 0);
-}
+void WebHost::KeyWaitChanged(bool waiting) { zwerk_key_wait(waiting ? 1 : 0); }
 
 void WebHost::Took(const host::TimedKey& key) {
   zwerk_took_key(recording::KeyScriptLine(key.at - lastTaken_, key.event.keyString).c_str(),

@@ -35,7 +35,6 @@
 #include "host/pad_keys.h"
 #include "host/wall_host.h"
 #include "host/web/browser_keys.h"
-#include "host/web/key_wait.h"
 #include "host/web/save_mirror.h"
 
 namespace zwerk {
@@ -81,13 +80,11 @@ class WebHost : public host::WallHost {
   void CheckStop(Nanos to);
   void Persist(bool now = false);
   void Took(const host::TimedKey& key);
-  void TellKeyWait();
+  void KeyWaitChanged(bool waiting) override;
 
   Nanos stopAt_ = std::numeric_limits<Nanos>::max();
   web::BrowserKeyboard keyboard_;
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons
-  web::KeyWaitWatch keyWait_;
-  bool toldKeyWait_ = false;
   // How many controllers went, the page's count of times it was hidden and
   // that of both at the last run frame, and that frame's moment: either
   // between two frames of a run pauses it.
