@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/device.h"
@@ -29,6 +30,10 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
+// The lines of a game that ended well which its window's title showed too.
+constexpr std::string_view kToldInTheTitle[] = {
+    "zwerk-day: screenshot ", "zwerk-day: no screenshot", "zwerk-day: waiting for another",
+    "zwerk-day: saving, the other game's save ended"};
 
 int Play(int argc, char** argv, zwerk::launch::PlayerNotes& notes) {
   using Kind = zwerk::launch::PlayerNotes::Kind;
@@ -72,8 +77,8 @@ int Play(int argc, char** argv, zwerk::launch::PlayerNotes& notes) {
         std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
-    // The settings file's warnings before the window, which the box would hide.
-    notes.ShowGathered(Kind::kWarning);
+    // The settings' warnings in one box before the window, which would hide it.
+    settings.warningsTold = [&notes] { notes.ShowGathered(Kind::kWarning); };
     zwerk::launch::HoldEndSignals();
     host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
@@ -130,11 +135,11 @@ int Play(int argc, char** argv, zwerk::launch::PlayerNotes& notes) {
   status = zwerk::launch::StatusAfterSignals(status);
   // A trace or recording cut short makes a normal end a failed one.
   if (!outputs->Close() && status == 0) status = kNoWindowOrOutput;
-  // What went wrong, once the window has gone; a good end's lines (the
-  // screenshots' names) were in the window's title already.
+  // What went wrong, once the window has gone. After a good end only what
+  // the window's title did not say (settings that could not be written).
   host.reset();
   if (status == 0)
-    notes.Forget();
+    notes.ShowGathered(Kind::kWarning, kToldInTheTitle);
   else
     notes.ShowGathered(Kind::kError);
   return status;

@@ -7,13 +7,16 @@
 namespace zwerk::launch {
 namespace {
 
-// Output sent to a file or a pipe is already where it was asked to go; a
-// console handle handed down (from zwerk-day.com) is used once attached.
+// Output sent to a file, a pipe or a device such as NUL is already where it
+// was asked to go; a console handle handed down (from zwerk-day.com) is
+// used once attached.
 bool GoesSomewhere(DWORD which) {
   const HANDLE handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   const DWORD type = GetFileType(handle);
-  return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+  DWORD mode = 0;
+  return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE ||
+         (type == FILE_TYPE_CHAR && !GetConsoleMode(handle, &mode));
 }
 
 }  // namespace

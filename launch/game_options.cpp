@@ -176,7 +176,8 @@ Keys:
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
   PrintScreen, F12   save the picture as two PNG files
-                     )" + std::string(folders.screenshots) +
+                     )" +
+         std::string(folders.screenshots) +
          R"(:
                      NAME.png, 320x200 as the game draws it, and in 4:3 (not
                      with --aspect square) NAME-4x3.png beside it, 1600x1200

@@ -1,6 +1,8 @@
 #include "launch/player_notes.h"
 
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 
 namespace zwerk::launch {
 namespace {
@@ -18,9 +20,15 @@ PlayerNotes::~PlayerNotes() {
   if (before_) std::cerr.rdbuf(before_);
 }
 
-void PlayerNotes::ShowGathered(Kind kind) {
-  std::string text = gathered_.str();
-  Forget();
+void PlayerNotes::ShowGathered(Kind kind, std::span<const std::string_view> routine) {
+  std::istringstream lines(gathered_.str());
+  gathered_.str({});
+  std::string text, line;
+  while (std::getline(lines, line)) {
+    if (std::none_of(routine.begin(), routine.end(),
+                     [&](std::string_view lead) { return line.starts_with(lead); }))
+      text += line + '\n';
+  }
   if (text.empty()) return;
   if (text.size() > kMaxShown) {
     std::size_t cut = text.rfind('\n', kMaxShown);
@@ -28,7 +36,5 @@ void PlayerNotes::ShowGathered(Kind kind) {
   }
   show_(kind, text);
 }
-
-void PlayerNotes::Forget() { gathered_.str({}); }
 
 }  // namespace zwerk::launch

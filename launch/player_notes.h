@@ -3,9 +3,11 @@
 // cannot open, the settings file's warnings, a fatal error), where the
 // player reads it: on stderr when that is read, else in a message box.
 #include <functional>
+#include <span>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace zwerk::launch {
 
@@ -22,10 +24,10 @@ class PlayerNotes {
   PlayerNotes& operator=(const PlayerNotes&) = delete;
 
   // Shows what was gathered since the last time, if anything, in one box
-  // (cut short when very long); returns once the player has closed it.
-  void ShowGathered(Kind kind);
-  // Forgets what was gathered: the routine lines of a game that ended well.
-  void Forget();
+  // (cut short when very long), but the lines that begin with one of
+  // `routine`: what the player was told elsewhere already. Returns once the
+  // player has closed the box.
+  void ShowGathered(Kind kind, std::span<const std::string_view> routine = {});
 
  private:
   Show show_;
