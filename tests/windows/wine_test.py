@@ -374,7 +374,7 @@ class ReleaseZip(unittest.TestCase):
                              os.path.basename(name).encode()):
                     self.assertTrue(text.decode().encode("utf-16-le") in exe, text)
 
-    def test_each_programs_manifest_asks_for_sharp_pixels_long_paths_and_utf8(self):
+    def test_each_programs_manifest_asks_for_sharp_pixels_long_paths_utf8_and_todays_boxes(self):
         ns = {"asm": "urn:schemas-microsoft-com:asm.v1",
               "v3": "urn:schemas-microsoft-com:asm.v3",
               "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
@@ -394,6 +394,10 @@ class ReleaseZip(unittest.TestCase):
                     entry = settings.find(path, ns)
                     self.assertIsNotNone(entry, path)
                     self.assertEqual(entry.text.strip(), value, path)
+                # The system's message boxes of today, not SDL's own stand-in.
+                needs = [a.get("name") for a in root.findall(
+                    "asm:dependency/asm:dependentAssembly/asm:assemblyIdentity", ns)]
+                self.assertEqual(needs, ["Microsoft.Windows.Common-Controls"])
 
     def test_it_carries_the_games_licence_and_changelog(self):
         for shipped, source in (("licences/zwerk-day.txt", "LICENSE"),
@@ -526,13 +530,34 @@ class MessagesWithoutAConsole(ReleaseUnpacked):
         return subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
                               text=True, env=self.x_env()).stdout.strip()
 
-    def start(self, args):
-        game = subprocess.Popen([WINE, "start", "/wait", "zwerk-day.exe"] + args,
-                                cwd=self.release, env=self.x_env(), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE)
-        self.addCleanup(game.stderr.close)
+    def start(self, args, **env):
+        # Wine's trace of the windows made names each one's text: the box's
+        # words as the player reads them. Into a file, as it runs long.
+        self.wine_log = os.path.join(self.work.name, "wine.log")
+        with open(self.wine_log, "wb") as log:
+            game = subprocess.Popen([WINE, "start", "/wait", "zwerk-day.exe"] + args,
+                                    cwd=self.release, env=dict(self.x_env(), WINEDEBUG="trace+win",
+                                                               **env),
+                                    stdout=subprocess.DEVNULL, stderr=log)
         self.addCleanup(lambda: game.poll() is None and (game.kill(), game.wait()))
         return game
+
+    def box_texts(self):
+        """The texts of the boxes shown so far, in their order."""
+        made = re.compile(rb'WIN_CreateWindowEx L"((?:[^"\\]|\\.)*)" L"Static"')
+        texts = [m.group(1).decode("unicode_escape") for m in made.finditer(read(self.wine_log))]
+        return [t for t in texts if t.startswith("zwerk-day")]
+
+    def close_box(self, game, box):
+        """Closes the box; returns the game's next window, if one comes."""
+        for _ in range(12):  # asked again should Wine let a request go unanswered
+            self.close(box)
+            try:
+                return self.wait_for_window(game, besides=[box], seconds=5)
+            except AssertionError:
+                if game.poll() is not None:
+                    return None
+        self.fail("the box stays")
 
     def wait_for_window(self, game, besides=(), seconds=60):
         """The first new top-level window but those in `besides`."""
@@ -542,48 +567,83 @@ class MessagesWithoutAConsole(ReleaseUnpacked):
             if windows:
                 return windows[0]
             if game.poll() is not None:
-                self.fail("ended with no window: " +
-                          game.communicate()[1].decode(errors="replace"))
+                self.fail(f"ended with status {game.returncode} and no window")
             time.sleep(0.2)
         self.fail("no window")
 
     def test_a_bad_start_shows_a_box_and_ends_in_failure_once_it_is_closed(self):
-        for args, status in ((["--bogus"], 2), (["--scale", "99"], 2),
-                             (["--data", "C:\\no\\such\\folder"], 2),
-                             (["--play", "C:\\no-such.keys"], 2)):
-            with self.subTest(args=args):
-                game = self.start(args)
+        for args, env, status, text in (
+                (["--bogus"], {}, 2, "zwerk-day: unknown option --bogus (see zwerk-day --help)"),
+                (["--scale", "99"], {}, 2, "zwerk-day: --scale wants"),
+                (["--data", "C:\\no\\such\\folder"], {}, 2,
+                 "zwerk-day: --data C:\\no\\such\\folder: no such folder"),
+                (["--play", "C:\\no-such.keys"], {}, 2, "zwerk-day: --play: "),
+                # No video driver to be had: the window cannot open.
+                (["--scale", "1"], {"SDL_VIDEODRIVER": "nosuch"}, 1,
+                 "zwerk-day: cannot start SDL video")):
+            with self.subTest(args=args, env=env):
+                game = self.start(args, **env)
                 box = self.wait_for_window(game)
                 self.assertEqual(self.window_name(box), "Zwerk Day")
                 time.sleep(1)
                 self.assertIsNone(game.poll(), "the game waits for the box")
                 self.assertEqual(self.close_until_ended(game, box), status)
                 self.assertEqual(self.top_windows(), [], "the box has gone")
+                (shown,) = self.box_texts()
+                self.assertTrue(shown.startswith(text), shown)
 
-    def test_the_settings_files_warnings_come_in_a_box_before_the_window(self):
+    def test_a_fatal_error_at_the_start_is_on_the_games_screen_then_in_a_box(self):
+        data = os.path.join(self.work.name, "damaged")
+        shutil.copytree(os.path.join(self.release, "data"), data)
+        with open(os.path.join(data, "JSTAND.BSV"), "r+b") as f:
+            f.truncate(7)
+        game = self.start(["--scale", "1", "--data", data])
+        window = self.wait_for_window(game)
+        self.assertTrue(self.window_name(window).startswith("Zwerk Day"))
+        self.assertEqual(self.box_texts(), [], "the game's own screen first")
+        box = self.close_box(game, window)
+        self.assertIsNotNone(box, "a box once the window has gone")
+        (shown,) = self.box_texts()
+        self.assertIn("JSTAND.BSV", shown)
+        self.assertEqual(self.close_until_ended(game, box), 255)
+
+    def test_the_settings_warnings_come_in_one_box_before_the_window(self):
         saves = self.appdata()
         shutil.rmtree(saves, ignore_errors=True)
         os.makedirs(saves)
+        self.addCleanup(shutil.rmtree, saves, True)  # the next game's settings are its own
         with open(os.path.join(saves, "settings.ini"), "w") as f:
             f.write("[window]\npause_when_away = maybe\n[keys]\nUp = Wx\n")
         game = self.start(["--scale", "1"])
         box = self.wait_for_window(game)
         time.sleep(1)
         self.assertEqual(self.top_windows(), [box], "no game window until the box is closed")
-        # Asked again should Wine let the first request go unanswered.
-        window = None
-        for _ in range(12):
-            self.close(box)
-            try:
-                window = self.wait_for_window(game, besides=[box], seconds=5)
-                break
-            except AssertionError:
-                pass
+        (shown,) = self.box_texts()
+        self.assertIn("pause_when_away wants yes or no", shown)
+        self.assertIn('SDL knows no key "Wx"', shown)
+        window = self.close_box(game, box)
         self.assertIsNotNone(window, "the game's window after the box")
         self.assertEqual(self.window_name(window), "Zwerk Day")
         self.assertEqual(self.close_until_ended(game, window), 0)
+        self.assertEqual(len(self.box_texts()), 1, "no box at a good end")
         with open(os.path.join(saves, "settings.ini")) as f:
             self.assertIn("pause_when_away = maybe", f.read(), "the player's line as written")
+
+    def test_settings_that_cannot_be_written_are_told_once_the_window_closes(self):
+        saves = self.appdata()
+        shutil.rmtree(saves, ignore_errors=True)
+        os.makedirs(os.path.join(saves, "settings.ini"))  # a folder where the file would go
+        self.addCleanup(shutil.rmtree, saves, True)
+        game = self.start(["--scale", "1"])
+        window = self.wait_for_window(game)
+        if self.box_texts():  # what it said of the file at the start
+            window = self.close_box(game, window)
+        told = len(self.box_texts())
+        box = self.close_box(game, window)
+        self.assertIsNotNone(box, "a box once the window has gone")
+        self.assertEqual(len(self.box_texts()), told + 1)
+        self.assertIn("settings.ini", self.box_texts()[-1])
+        self.assertEqual(self.close_until_ended(game, box), 0)
 
     def test_the_replay_driver_leaves_the_releases_files_as_shipped(self):
         shipped = {n: read(os.path.join(self.release, "data", n))
