@@ -95,7 +95,7 @@ int CreateSavedFile(const fs::path& target, const std::string& bytes) {
 }  // namespace
 
 FolderNames PlatformFolderNames() {
-  return {"%APPDATA%\\zwerk-day", "settings.ini beside the saved files",
+  return {"%APPDATA%\\zwerk-day", "%APPDATA%\\zwerk-day\\settings.ini\n  (also with --save-dir)",
           "in Pictures\\zwerk-day of the user's folder"};
 }
 
