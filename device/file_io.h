@@ -59,9 +59,22 @@ Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
 int CreateTemporary(const std::filesystem::path& folder, const std::filesystem::path& name,
                     mode_t mode, std::filesystem::path& temp);
 
+// Removes the temporary files of `name` in `folder` left by saves that were
+// killed mid-write: those whose writer no longer runs. A writer of another
+// machine on a shared folder may look gone; its save is then lost as a killed
+// one's would be, never the saved file itself.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name);
+
 // Writes all of `bytes` to `fd` and flushes them to the disk, through
 // SystemCalls(); an interrupted write goes on where it stopped.
 Cause WriteAndFlush(int fd, std::string_view bytes);
+// The same, then closes `fd` whatever happened.
+Cause WriteFlushClose(int fd, std::string_view bytes);
+
+// Makes the file `path` with `bytes` where nothing has the name yet: written
+// beside it, flushed and moved into place, never over whatever took the name
+// meanwhile (that one stays, and counts as made). Returns 0 or the errno.
+int CreateFileUnlessTaken(const std::filesystem::path& path, std::string_view bytes);
 
 // The system calls behind the services, which a test may replace to make a
 // disk fail or a write stop half way. Every call goes through here.

@@ -108,7 +108,7 @@ TEST(GameFolders, TheSaveFolderIsTheCommandLinesElseTheUsersDataFolder) {
     GameOptions options;
     if (c.saveDir) options.saveDir = *c.saveDir;
     Surroundings around;
-    around.xdgDataHome = c.xdgDataHome;
+    around.userDataFolder = c.xdgDataHome;
     around.home = c.home;
     if (c.save) {
       EXPECT_EQ(FindGameFolders(options, around).save, *c.save);
@@ -156,7 +156,7 @@ TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
     GameOptions options;
     options.saveDir = "/saves";
     Surroundings around;
-    around.xdgPicturesDir = c.pictures;
+    around.userPicturesFolder = c.pictures;
     around.home = c.home;
     around.userDirs = c.userDirs;
     EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want)
@@ -178,7 +178,7 @@ TEST(GameFolders, TheSettingsAreKeptInTheConfigFolder) {
   };
   for (const Case& c : cases) {
     Surroundings around;
-    around.xdgConfigHome = c.config;
+    around.userConfigFolder = c.config;
     around.home = c.home;
     EXPECT_EQ(SettingsFile(around), c.want) << c.config.value_or("unset");
   }
