@@ -33,6 +33,11 @@ struct FileStamp {
 // missing file, a folder, a pipe, a device).
 Cause StampOf(const std::filesystem::path& path, FileStamp& stamp);
 
+// What `path` is, links followed, in `type`; 0 or the errno of why it cannot
+// be looked at, as the system itself says it (Windows' C library would call a
+// folder the player may not enter a missing one).
+int TypeOf(const std::filesystem::path& path, std::filesystem::file_type& type);
+
 // Reads at most `limit` bytes from the start of a plain file. Never waits on a
 // pipe or a device and never reads a file whole whatever its size.
 Cause ReadPlainFile(const std::filesystem::path& path, std::size_t limit,

@@ -138,6 +138,15 @@ int MoveUnlessTaken(const fs::path& temp, const fs::path& target) {
 
 }  // namespace system
 
+int TypeOf(const fs::path& path, fs::file_type& type) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  type = S_ISDIR(st.st_mode)   ? fs::file_type::directory
+         : S_ISREG(st.st_mode) ? fs::file_type::regular
+                               : fs::file_type::unknown;
+  return 0;
+}
+
 Cause StampOf(const fs::path& path, FileStamp& stamp) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return CauseOf(errno);

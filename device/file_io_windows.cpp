@@ -165,6 +165,17 @@ Calls& SystemCalls() {
   return calls;
 }
 
+int TypeOf(const fs::path& path, fs::file_type& type) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // A name Windows cannot hold (a control character in it) names no file.
+    return error == ERROR_INVALID_NAME ? ENOENT : ErrnoOf(error);
+  }
+  type = attributes & FILE_ATTRIBUTE_DIRECTORY ? fs::file_type::directory : fs::file_type::regular;
+  return 0;
+}
+
 Cause StampOf(const fs::path& path, FileStamp& stamp) {
   // Backup semantics open folders too, so a folder is named as one.
   HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,

@@ -28,9 +28,8 @@ int ErrnoOf(const std::error_code& ec) {
   return condition.category() == std::generic_category() ? condition.value() : EIO;
 }
 
-// A name that names nothing: missing, below a file, or one the system cannot
-// even hold (Windows refuses control characters in a name).
-bool NamesNothing(int err) { return err == ENOENT || err == ENOTDIR || err == EINVAL; }
+// A name that names nothing: missing, or below a file.
+bool NamesNothing(int err) { return err == ENOENT || err == ENOTDIR; }
 
 // One of the user's base folders; a relative one is ignored, as the base
 // directory rules ignore a relative XDG_DATA_HOME.
@@ -78,15 +77,13 @@ std::string Why(int err) {
 fs::path GivenArtFolder(const fs::path& path, bool option) {
   const std::string what =
       (option ? "--data " : "ZWERK_DATA_DIR=") + ForTerminal(Utf8Text(path)) + ": ";
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  const bool missing =
-      status.type() == fs::file_type::not_found || (ec && NamesNothing(ErrnoOf(ec)));
-  if (ec && !missing) throw UsageError(what + Why(ErrnoOf(ec)));
+  fs::file_type type = fs::file_type::none;
+  const int err = file_io::TypeOf(path, type);
+  if (err != 0 && !NamesNothing(err)) throw UsageError(what + Why(err));
   // A variable naming a missing folder is left to the first file read, which
   // names it on the fatal-error screen.
-  if (option && missing) throw UsageError(what + "no such folder");
-  if (option && status.type() != fs::file_type::directory) throw UsageError(what + "not a folder");
+  if (option && err != 0) throw UsageError(what + "no such folder");
+  if (option && type != fs::file_type::directory) throw UsageError(what + "not a folder");
   return path;
 }
 
