@@ -159,8 +159,8 @@ fs::path BuildDir() {
 fs::path ReplayProgram() { return BuildDir() / "zwerk-replay"; }
 
 fs::path ScriptsDir() {
-  // This file lies in tests/replay of the repository.
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "scripts";
+  // The build names the sources from the top of the tree, so __FILE__ cannot say where it is.
+  return fs::path(ZWERK_SOURCE_DIR) / "docs" / "scripts";
 }
 
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
