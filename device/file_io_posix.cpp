@@ -122,9 +122,13 @@ bool ProcessRuns(long long pid) {
 }
 
 int MoveUnlessTaken(const fs::path& temp, const fs::path& target) {
+#ifdef RENAME_NOREPLACE
   int err = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0
                 ? 0
                 : errno;
+#else
+  int err = ENOSYS;  // a C library without the no-replace rename (the page's)
+#endif
   if (err == EINVAL || err == ENOSYS) {
     // A file system without the no-replace rename: a hard link never replaces either.
     err = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
