@@ -108,7 +108,7 @@ int Play(int argc, char** argv) {
     if (folders.artProblem) device.Fatal(folders.artProblem->cause, folders.artProblem->place);
     if (const auto problem = zwerk::launch::PrepareSaveFolder(folders))
       device.Fatal(problem->cause, problem->place);
-    // Each high score keeps its ride in the save folder's runs/.
+    // Each high score keeps its run in the save folder's runs/.
     zwerk::recording::AttemptRecorder keeper(*host, device);
     status = zwerk::RunGame(device, trace.get(), &keeper);
   } catch (const zwerk::host::ProgramExit& exit) {

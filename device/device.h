@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "device/file_io.h"
-#include "device/file_lock.h"
 #include "device/frame.h"
+#include "device/host.h"
 #include "device/sprite_slot.h"
-#include "host/host.h"
+#include "os/file_io.h"
+#include "os/file_lock.h"
 
 namespace zwerk {
 
@@ -59,8 +59,8 @@ class Device {
   void WaitRetrace();        // returns at once inside the retrace interval
   void WaitNextRetrace();    // always waits for the start of the next refresh
   void WaitSeconds(int seconds);
-  // Tells the host that a ride frame's waits begin (host::Host::RideFrameDrawn).
-  void RideFrameDrawn();
+  // Tells the host that a run frame's waits begin (host::Host::RunFrameDrawn).
+  void RunFrameDrawn();
 
   // --- Integer text files ---
   std::vector<std::int16_t> ReadIntegers(std::string_view name, std::size_t count);
@@ -103,8 +103,8 @@ class Device {
   // The program a fatal error names on stderr ("zwerk-day" unless told).
   void SetProgramName(std::string name) { programName_ = std::move(name); }
 
-  // --- A ride kept and played again (recording/run_file.h) ---
-  // What a ride's frames depend on of the device at its first screen's start,
+  // --- A run kept and played again (recording/run_file.h) ---
+  // What a run's frames depend on of the device at its first screen's start,
   // besides the files, the keys and the frame (just cleared, then drawn whole).
   struct RideStart {
     Palette palette;
@@ -113,7 +113,7 @@ class Device {
     bool operator==(const RideStart&) const = default;
   };
   RideStart RideStartNow() const { return {frame_.palette, colour_, emptyPollsSinceWait_}; }
-  // The device as it stood at a ride's start: in mode 13, the screen cleared.
+  // The device as it stood at a run's start: in mode 13, the screen cleared.
   void ResumeRide(const RideStart& start);
   // Keys taken from the host and not yet polled, oldest first.
   const std::deque<std::string>& queuedKeys() const { return keyQueue_; }

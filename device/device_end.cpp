@@ -3,7 +3,7 @@
 
 #include "device/device.h"
 #include "device/retrace.h"
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 namespace zwerk {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "device/device.h"
-#include "device/file_io.h"
 #include "device/integer_text.h"
 #include "device/mem_image.h"
+#include "os/file_io.h"
 
 namespace zwerk {
 

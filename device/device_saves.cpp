@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "device/device.h"
-#include "device/file_io.h"
 #include "device/integer_text.h"
-#include "device/terminal_text.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 
 namespace zwerk {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/terminal_text.h"
 #include "host/headless/headless_host.h"
+#include "os/terminal_text.h"
 #include "tests/support/exit_status.h"
 
 namespace zwerk::fuzz {

@@ -14,9 +14,9 @@
 
 #include <array>
 
-#include "device/file_io.h"
 #include "device/integer_text.h"
 #include "fuzz/fuzz_support.h"
+#include "os/file_io.h"
 #include "save/saved_files.h"
 
 namespace {

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (changes & 4) now.width = 16'384;
   if (changes & 8) now.height = 200;
   if (changes & 16) now.window.fullscreen = !now.window.fullscreen.value_or(false);
-  if (changes & 32) now.window.aspect = launch::PixelAspect::kSquare;
-  if (changes & 64) now.window.scaling = launch::Scaling::kWholeFactors;
+  if (changes & 32) now.window.aspect = settings::Aspect::kSquare;
+  if (changes & 64) now.window.scaling = settings::Scaling::kWholeFactors;
   if (changes & 128) now.maximised = !now.maximised.value_or(false);
   const std::optional<std::string> problem = settings::KeepWindow(file, started.settings, now);
   const std::string after = ReadBack(file);
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    got.height == want.height);
   ZWERK_FUZZ_CHECK(same(got.maximised, want.maximised, false));
   ZWERK_FUZZ_CHECK(same(got.window.fullscreen, want.window.fullscreen, false));
-  ZWERK_FUZZ_CHECK(same(got.window.aspect, want.window.aspect, launch::PixelAspect::kFourThree));
-  ZWERK_FUZZ_CHECK(same(got.window.scaling, want.window.scaling, launch::Scaling::kFill));
+  ZWERK_FUZZ_CHECK(same(got.window.aspect, want.window.aspect, settings::Aspect::kFourThree));
+  ZWERK_FUZZ_CHECK(same(got.window.scaling, want.window.scaling, settings::Scaling::kFill));
   ZWERK_FUZZ_CHECK(got.pauseWhenAway == want.pauseWhenAway && got.keys == want.keys &&
                    got.controller == want.controller);
   return 0;

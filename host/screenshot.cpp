@@ -48,7 +48,7 @@ void WriteFourThree(const std::filesystem::path& path, const Frame& frame) {
 
 std::vector<std::filesystem::path> SaveScreenshot(const Frame& frame,
                                                   const std::filesystem::path& folder,
-                                                  Aspect aspect, std::time_t when) {
+                                                  settings::Aspect aspect, std::time_t when) {
   std::vector<std::filesystem::path> written;
   try {
     std::filesystem::create_directories(folder);
@@ -59,7 +59,7 @@ std::vector<std::filesystem::path> SaveScreenshot(const Frame& frame,
     written.push_back(name);
     errno = 0;
     WriteFramePng(name, frame);
-    if (aspect == Aspect::kFourThree) {
+    if (aspect == settings::Aspect::kFourThree) {
       written.push_back(copy);
       errno = 0;
       WriteFourThree(copy, frame);

@@ -29,6 +29,6 @@ class ScreenshotError : public std::runtime_error {
 // Throws ScreenshotError, leaving no part of a picture behind.
 std::vector<std::filesystem::path> SaveScreenshot(const Frame& frame,
                                                   const std::filesystem::path& folder,
-                                                  Aspect aspect, std::time_t when);
+                                                  settings::Aspect aspect, std::time_t when);
 
 }  // namespace zwerk::host

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 namespace zwerk::host {
 

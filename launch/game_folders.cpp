@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders_system.h"
 #include "launch/user_dirs.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
 #include "launch/game_folders.h"
 #include "launch/game_folders_system.h"
+#include "os/file_io.h"
 
 namespace zwerk::launch {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/file_io.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders.h"
 #include "launch/game_folders_system.h"
+#include "os/file_io.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 

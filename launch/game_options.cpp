@@ -4,9 +4,9 @@
 #include <functional>
 #include <string_view>
 
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 
@@ -38,20 +38,21 @@ int Scale(const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [ptr, ec] = std::from_chars(value.data(), end, scale);
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
-      scale > WindowOptions::kMaxScale)
-    throw Unwanted{"a whole number from 1 to " + std::to_string(WindowOptions::kMaxScale)};
+      scale > settings::WindowOptions::kMaxScale)
+    throw Unwanted{"a whole number from 1 to " +
+                   std::to_string(settings::WindowOptions::kMaxScale)};
   return scale;
 }
 
-PixelAspect Aspect(const std::string& value) {
-  if (value == "4:3") return PixelAspect::kFourThree;
-  if (value == "square") return PixelAspect::kSquare;
+settings::Aspect Aspect(const std::string& value) {
+  if (value == "4:3") return settings::Aspect::kFourThree;
+  if (value == "square") return settings::Aspect::kSquare;
   throw Unwanted{"4:3 or square"};
 }
 
-Scaling ScalingOf(const std::string& value) {
-  if (value == "fill") return Scaling::kFill;
-  if (value == "whole") return Scaling::kWholeFactors;
+settings::Scaling ScalingOf(const std::string& value) {
+  if (value == "fill") return settings::Scaling::kFill;
+  if (value == "whole") return settings::Scaling::kWholeFactors;
   throw Unwanted{"fill or whole"};
 }
 
@@ -172,12 +173,15 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture as PNG )" +
-         std::string(PlatformFolderNames().screenshots) + R"(; its
-                     name (or why it could not be written) is shown in the
-                     window's title for a few seconds
+  PrintScreen, F12   save the picture )" +
+         std::string(PlatformFolderNames().screenshots) + R"( as two
+                     PNG files: NAME.png, 320x200, and in 4:3 (not with
+                     --aspect square) NAME-4x3.png, 1600x1200; both names (or
+                     why they could not be written) are shown in the window's
+                     title for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
+  While the game waits for a key, the window's title says what to press.
 
 Exit status: 0 when the game is left through its menu or its window is
 closed, 1 when the window cannot be opened or a --trace or --record file

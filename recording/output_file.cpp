@@ -7,8 +7,8 @@
 #include <streambuf>
 #include <vector>
 
-#include "device/file_io.h"
-#include "device/terminal_text.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 #include "recording/output_open.h"
 
 namespace zwerk::recording {

@@ -45,7 +45,7 @@ void WriteHighScores(Device& device, const HighScores& scores, const std::option
           HighScores other{};
           std::copy_n(theirs->begin(), kLevelCount, other.begin());
           merged = MergeHighScores(scores, other);
-          if (run) theirsStays = other.at(static_cast<std::size_t>(run->level - 1)) >= run->score;
+          if (run) theirsStays = TheirRunStays(other, run->level, run->score);
         }
         return std::vector<std::int16_t>(merged.begin(), merged.end());
       },

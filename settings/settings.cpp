@@ -6,8 +6,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "device/file_io.h"
 #include "device/key_string.h"
+#include "os/file_io.h"
 #include "settings/ini_edit.h"
 #include "settings/ini_lines.h"
 
@@ -132,23 +132,23 @@ const std::vector<WindowRule>& WindowRules() {
        }},
       {"aspect", "4:3 or square",
        [](Settings& s, const std::string& v) {
-         if (v == "4:3") s.window.aspect = launch::PixelAspect::kFourThree;
-         if (Lower(v) == "square") s.window.aspect = launch::PixelAspect::kSquare;
+         if (v == "4:3") s.window.aspect = settings::Aspect::kFourThree;
+         if (Lower(v) == "square") s.window.aspect = settings::Aspect::kSquare;
          return v == "4:3" || Lower(v) == "square";
        },
        [](const Settings& s) -> std::optional<std::string> {
          if (!s.window.aspect) return std::nullopt;
-         return *s.window.aspect == launch::PixelAspect::kSquare ? "square" : "4:3";
+         return *s.window.aspect == settings::Aspect::kSquare ? "square" : "4:3";
        }},
       {"scaling", "fill or whole",
        [](Settings& s, const std::string& v) {
-         if (Lower(v) == "fill") s.window.scaling = launch::Scaling::kFill;
-         if (Lower(v) == "whole") s.window.scaling = launch::Scaling::kWholeFactors;
+         if (Lower(v) == "fill") s.window.scaling = settings::Scaling::kFill;
+         if (Lower(v) == "whole") s.window.scaling = settings::Scaling::kWholeFactors;
          return Lower(v) == "fill" || Lower(v) == "whole";
        },
        [](const Settings& s) -> std::optional<std::string> {
          if (!s.window.scaling) return std::nullopt;
-         return *s.window.scaling == launch::Scaling::kWholeFactors ? "whole" : "fill";
+         return *s.window.scaling == settings::Scaling::kWholeFactors ? "whole" : "fill";
        }},
       {"pause_when_away", "yes or no",
        [](Settings& s, const std::string& v) {
@@ -300,8 +300,8 @@ FileText ReadSettingsText(const fs::path& file) {
 Settings WithDefaults(Settings s) {
   s.maximised = s.maximised.value_or(false);
   s.window.fullscreen = s.window.fullscreen.value_or(false);
-  s.window.aspect = s.window.aspect.value_or(launch::PixelAspect::kFourThree);
-  s.window.scaling = s.window.scaling.value_or(launch::Scaling::kFill);
+  s.window.aspect = s.window.aspect.value_or(settings::Aspect::kFourThree);
+  s.window.scaling = s.window.scaling.value_or(settings::Scaling::kFill);
   return s;
 }
 
@@ -404,8 +404,8 @@ std::optional<std::string> KeepWindow(const fs::path& file, const Settings& star
   return std::nullopt;
 }
 
-launch::WindowOptions Merged(const launch::WindowOptions& commandLine, const Settings& file) {
-  launch::WindowOptions merged = commandLine;
+settings::WindowOptions Merged(const settings::WindowOptions& commandLine, const Settings& file) {
+  settings::WindowOptions merged = commandLine;
   if (!merged.fullscreen) merged.fullscreen = file.window.fullscreen;
   if (!merged.aspect) merged.aspect = file.window.aspect;
   if (!merged.scaling) merged.scaling = file.window.scaling;

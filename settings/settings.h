@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launch/window_options.h"
+#include "settings/window_options.h"
 
 namespace zwerk::settings {
 
@@ -28,8 +28,8 @@ struct Settings {
   std::optional<int> x, y, width, height;
   // Maximised at the close; the place above is then the one it had before.
   std::optional<bool> maximised;
-  launch::WindowOptions window;  // fullscreen, aspect and scaling; never the scale
-  bool pauseWhenAway = true;     // a ride pauses when the window loses the focus
+  settings::WindowOptions window;  // fullscreen, aspect and scaling; never the scale
+  bool pauseWhenAway = true;       // a ride pauses when the window loses the focus
   // Grouped by the game's key, in the order of GameKeyNames; each name once.
   std::vector<Binding> keys;        // [keys]: other keyboard keys
   std::vector<Binding> controller;  // [controller]: other controller buttons
@@ -72,6 +72,6 @@ std::optional<std::string> KeepWindow(const std::filesystem::path& file, const S
                                       const Settings& now);
 
 // The command line wins over the file.
-launch::WindowOptions Merged(const launch::WindowOptions& commandLine, const Settings& file);
+settings::WindowOptions Merged(const settings::WindowOptions& commandLine, const Settings& file);
 
 }  // namespace zwerk::settings

@@ -37,8 +37,9 @@
       // Not said after the start, then.
     }
     var address = new URL(location.href);
-    address.searchParams.delete('play');
-    address.searchParams.delete('stop-at');
+    ['play', 'stop-at', 'watch', 'watch-file'].forEach(function(name) {
+      address.searchParams.delete(name);
+    });
     location.replace(address.href);
   }
 
@@ -122,7 +123,7 @@
       tell('That file was not imported, and nothing changed: ' + why, true);
     };
     // Far larger than any export: not read at all.
-    if (file.size > 65536) return refused('it is not a file of saves exported by the game.');
+    if (file.size > Module.saves.largestExport) return refused('it is not a file of saves exported by the game.');
     file.text().then(function(text) {
       var files;
       try {
@@ -130,8 +131,8 @@
       } catch (error) {
         return refused(error.message);
       }
-      if (!window.confirm('Import the saves of ' + file.name + '? They replace your unlocks and ' +
-                          'high scores in every open tab of the game, which starts again at its ' +
+      if (!window.confirm('Import the saves of ' + file.name + '? They replace your unlocks, ' +
+                          'high scores and best runs in every open tab of the game, which starts again at its ' +
                           'title. What changes:\n' + replaced(Module.saves.files(), files) +
                           '\nExport yours first to keep a copy.')) return;
       return Module.saves.importFiles(files).then(function() {

@@ -1,12 +1,12 @@
 #include "host/sdl/kept_settings.h"
 
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 #include "settings/settings.h"
 #include "settings/told.h"
 
 namespace zwerk::sdl {
 
-WindowSettings KeptWindowSettings(const launch::WindowOptions& commandLine,
+WindowSettings KeptWindowSettings(const settings::WindowOptions& commandLine,
                                   const std::filesystem::path& file, std::ostream& warnings) {
   settings::Settings kept;
   // Told as the player sees it, whatever bytes the path holds.
@@ -16,13 +16,11 @@ WindowSettings KeptWindowSettings(const launch::WindowOptions& commandLine,
     settings::TellWarnings(warnings, lead, loaded.warnings);
     kept = std::move(loaded.settings);
   }
-  const launch::WindowOptions asked = settings::Merged(commandLine, kept);
+  const settings::WindowOptions asked = settings::Merged(commandLine, kept);
 
   WindowSettings window;
-  if (asked.aspect)
-    window.aspect = *asked.aspect == launch::PixelAspect::kSquare ? host::Aspect::kSquare
-                                                                  : host::Aspect::kFourThree;
-  if (asked.scaling == launch::Scaling::kWholeFactors) window.fill = host::Fill::kWholeFactors;
+  window.aspect = asked.aspect.value_or(window.aspect);
+  window.scaling = asked.scaling.value_or(window.scaling);
   window.fullscreen = asked.fullscreen.value_or(false);
   window.scale = asked.scale.value_or(0);
   // A size without a place is opened centred: its place is none that fits.

@@ -58,8 +58,8 @@ void SayCut(int scale) {
 
 }  // namespace
 
-SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
-                     host::Fill fill, std::optional<host::Rect> saved, bool maximised)
+SdlScreen::SdlScreen(const char* title, settings::Aspect aspect, int scale, bool fullscreen,
+                     settings::Scaling fill, std::optional<host::Rect> saved, bool maximised)
     : aspect_(aspect), fill_(fill), scale_(scale) {
   const Drawing drawing = ChooseDrawing();
   // The window manager's frame is not known before the window exists: the

@@ -27,8 +27,8 @@ class SdlScreen {
   // largest that fits the desktop), or at `saved` where it fits, and then
   // maximised where asked; throws std::runtime_error with SDL's reason if
   // it cannot.
-  SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
-            host::Fill fill = host::Fill::kLargest, std::optional<host::Rect> saved = {},
+  SdlScreen(const char* title, settings::Aspect aspect, int scale, bool fullscreen,
+            settings::Scaling fill = settings::Scaling::kFill, std::optional<host::Rect> saved = {},
             bool maximised = false);
   ~SdlScreen();
   SdlScreen(const SdlScreen&) = delete;
@@ -61,8 +61,8 @@ class SdlScreen {
 
  private:
   SDL_Window* window_ = nullptr;
-  host::Aspect aspect_;
-  host::Fill fill_;
+  settings::Aspect aspect_;
+  settings::Scaling fill_;
   int scale_;
   host::Rect asked_;  // where the window was asked for, before the frame was known
   bool fitted_ = false;

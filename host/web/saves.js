@@ -1,12 +1,15 @@
-// The saved files in the browser: the unlock file and the high-score file,
-// kept whole in IndexedDB, byte for byte the files the game writes.
+// The saved files in the browser: the unlock file, the high-score file and
+// the run of each level's high score (runs/level-N.zwrun), kept whole in
+// IndexedDB, byte for byte the files the game writes.
 //
 // Every tab of the site plays with its own copy in /game. When its game has
 // written one (host/web/save_mirror.h copies it into /saved), the tab re-reads
 // what the site keeps and merges its own files in, under a lock all the site's
 // tabs share, by the game's own rule, compiled into the page's program
 // (host/web/saved_file_merge.h): an unlock once set stays set, each level
-// keeps the higher score. Both files are written in one transaction. What
+// keeps the higher score, and the run that stays is the one whose score the
+// kept high-score file holds (host/web/kept_run_merge.h). All the files are
+// written in one transaction. What
 // another tab keeps comes into this tab's copy when that tab says so, so that
 // the select screen offers what was unlocked elsewhere.
 //
@@ -27,6 +30,11 @@ var ZwerkSaves = (function() {
   var kChannel = 'zwerk-day-saves';
   var kItems = ZwerkSavedText.items;
   var kNames = ['state._dt', 'hs._dt'];
+  var kRunNames = [1, 2, 3, 4, 5].map(function(level) { return 'runs/level-' + level + '.zwrun'; });
+  // The order matters: a run is merged against the kept high scores, read first.
+  var kAll = kNames.concat(kRunNames);
+  // No run file is larger (recording/run_file.h); one byte more is one too large.
+  var kRunBytes = 4 << 20;
   // The key of the last replacement's mark, beside the files.
   var kMarkKey = 'replaced';
   // Storage that has not answered by then counts as failed.
@@ -175,7 +183,7 @@ var ZwerkSaves = (function() {
       var kept = {files: {}, mark: null};
       var mark = store.get(kMarkKey);
       mark.onsuccess = function() { kept.mark = markOf(mark.result); };
-      kNames.forEach(function(name) {
+      kAll.forEach(function(name) {
         var get = store.get(name);
         get.onsuccess = function() {
           var bytes = bytesOf(get.result);
@@ -209,15 +217,17 @@ var ZwerkSaves = (function() {
           outcome.replaced = true;
         }
       };
-      kNames.forEach(function(name) {
+      var keptFiles = {};
+      kAll.forEach(function(name) {
         var get = store.get(name);
         get.onsuccess = function() {
           var kept = bytesOf(get.result);
+          if (kept) keptFiles[name] = kept;
           if (outcome.replaced) {
             if (kept) outcome.files[name] = kept;
             return;
           }
-          var merged = replacement ? files[name] : merge(name, kept, files[name]);
+          var merged = replacement ? files[name] : mergeFile(name, keptFiles, files[name]);
           if (merged) outcome.files[name] = merged;
           if (same(merged, kept)) return;
           outcome.changed = true;
@@ -268,6 +278,55 @@ var ZwerkSaves = (function() {
     }
   }
 
+  // Runs `work(at, size)` on `bytes` copied into the program's memory (at 0
+  // with size -1 for none), freed after.
+  function inMemory(bytes, work) {
+    if (!bytes) return work(0, -1);
+    var at = _malloc(bytes.length || 1);
+    try {
+      HEAPU8.set(bytes, at);
+      return work(at, bytes.length);
+    } finally {
+      _free(at);
+    }
+  }
+
+  // The game's merge of the tab's run `ours` of the level `name` names with
+  // the kept one, against the kept high-score file: either of them as it is.
+  function mergeRun(name, keptFiles, ours) {
+    var kept = keptFiles[name];
+    if (!ours) return kept;
+    var level = kRunNames.indexOf(name) + 1;
+    return inMemory(keptFiles['hs._dt'], function(scores, scoresSize) {
+      return inMemory(ours.subarray(0, kRunBytes + 1), function(run, runSize) {
+        return _zwerk_merge_run(level, scores, scoresSize, run, runSize);
+      });
+    }) ? ours : kept;
+  }
+
+  function mergeFile(name, keptFiles, ours) {
+    if (kRunNames.indexOf(name) >= 0) return mergeRun(name, keptFiles, ours);
+    return merge(name, keptFiles[name], ours);
+  }
+
+  // A run file's bytes as the game's one reader reads them: {level, score,
+  // speed, skater}, or {error} with the reader's line.
+  function readRun(bytes) {
+    var out = _malloc(1024), written = _malloc(4);
+    try {
+      var isRun = inMemory(bytes.subarray(0, kRunBytes + 1), function(at, size) {
+        return _zwerk_read_run(at, size, out, 1024, written);
+      });
+      var text = UTF8ToString(out, HEAP32[written >> 2]);
+      if (!isRun) return {error: text};
+      var m = /^(\d+) (-?\d+) (\d+) (.*)$/.exec(text);
+      return {level: Number(m[1]), score: Number(m[2]), speed: Number(m[3]), skater: m[4]};
+    } finally {
+      _free(out);
+      _free(written);
+    }
+  }
+
   // The game's merge (host/web/saved_file_merge.h) of a tab's file `ours`
   // with the kept one: either of them as it is, or a new line. Only a
   // running program can be asked.
@@ -293,7 +352,7 @@ var ZwerkSaves = (function() {
 
   function gameFiles() {
     var files = {};
-    kNames.forEach(function(name) {
+    kAll.forEach(function(name) {
       var bytes = readFile('/game/' + name);
       if (bytes) files[name] = bytes;
     });
@@ -313,14 +372,25 @@ var ZwerkSaves = (function() {
   function takeIn(files, replace) {
     if (!haveGame()) return;
     var asItIs = replace || typeof runtimeInitialized === 'undefined' || !runtimeInitialized || ABORT;
-    kNames.forEach(function(name) {
+    kAll.forEach(function(name) {
       var path = '/game/' + name, ours = readFile(path);
-      var next = asItIs ? files[name] : merge(name, files[name], ours);
+      var next = asItIs ? files[name] : mergeFile(name, files, ours);
       if (next && !same(next, ours)) {
-        FS.writeFile(path, next);
-        FS.writeFile('/saved/' + name, next);
+        writeFile(path, next);
+        writeFile('/saved/' + name, next);
+      } else if (!next && ours && asItIs) {
+        // A replacement without this file (a reset, an import without runs).
+        FS.unlink(path);
+        if (readFile('/saved/' + name)) FS.unlink('/saved/' + name);
       }
     });
+  }
+
+  // A file of the game's copy, its folder made where it is missing.
+  function writeFile(path, bytes) {
+    var folder = path.slice(0, path.lastIndexOf('/'));
+    if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
+    FS.writeFile(path, bytes);
   }
 
   // This tab's game read its files before the latest reset or import: its
@@ -355,7 +425,7 @@ var ZwerkSaves = (function() {
     writing = true;
     if (Module['onWriting']) Module['onWriting'](true);
     var files = {};
-    kNames.forEach(function(name) {
+    kAll.forEach(function(name) {
       var bytes = readFile('/saved/' + name);
       if (bytes) files[name] = bytes;
     });
@@ -427,11 +497,47 @@ var ZwerkSaves = (function() {
     };
   }
 
+  // Bytes of plain text as a string, a piece at a time for a long run.
+  function textOf(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return text;
+  }
+
+  function bytesOfText(text) {
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  // Each level's high score, and its run where one is kept with that very
+  // score: {level, score, bytes, run} (run as readRun gives it, or null).
+  function bestRuns(files) {
+    var scores = files['hs._dt'] && readItems(files['hs._dt'], kItems['hs._dt']);
+    return kRunNames.map(function(name, i) {
+      var best = {level: i + 1, score: scores ? scores.values[i] : null, bytes: null, run: null};
+      var bytes = files[name];
+      var run = bytes && readRun(bytes);
+      if (run && !run.error && run.level === best.level && run.score === best.score) {
+        best.bytes = bytes;
+        best.run = run;
+      }
+      return best;
+    });
+  }
+
+  // The export's form (kExportVersion 1): {kind, version, files: {NAME:
+  // TEXT}} and, since runs were kept, runs: {"runs/level-N.zwrun": TEXT}
+  // for the levels that have one; an export without runs reads as before.
   function exportText() {
     var files = gameFiles();
-    var out = {kind: kExportKind, version: kExportVersion, files: {}};
+    var out = {kind: kExportKind, version: kExportVersion, files: {}, runs: {}};
     kNames.forEach(function(name) {
-      out.files[name] = files[name] ? String.fromCharCode.apply(null, files[name]) : null;
+      out.files[name] = files[name] ? textOf(files[name]) : null;
+    });
+    bestRuns(files).forEach(function(best, i) {
+      if (best.bytes) out.runs[kRunNames[i]] = textOf(best.bytes);
     });
     return JSON.stringify(out, null, 1) + '\n';
   }
@@ -452,10 +558,26 @@ var ZwerkSaves = (function() {
       var t = data.files[name];
       if (typeof t !== 'string' || t.length > 4096 || /[^\x20-\x7e\r\n]/.test(t))
         throw new Error('its ' + name + ' is missing or damaged.');
-      var bytes = new Uint8Array(t.length);
-      for (var i = 0; i < t.length; ++i) bytes[i] = t.charCodeAt(i);
+      var bytes = bytesOfText(t);
       var items = readItems(bytes, kItems[name]);
       if (!items || !items.plain) throw new Error('its ' + name + ' is damaged.');
+      files[name] = bytes;
+    });
+    var runs = data.runs === undefined ? {} : data.runs;
+    if (!runs || typeof runs !== 'object' || Array.isArray(runs) ||
+        Object.keys(runs).some(function(name) { return kRunNames.indexOf(name) < 0; }))
+      throw new Error('its runs are damaged.');
+    var scores = readItems(files['hs._dt'], kItems['hs._dt']).values;
+    kRunNames.forEach(function(name, i) {
+      var t = runs[name];
+      if (t === undefined) return;
+      var level = 'its run of level ' + (i + 1);
+      if (typeof t !== 'string' || t.length > kRunBytes || /[^\x00-\x7f]/.test(t))
+        throw new Error(level + ' is damaged.');
+      var bytes = bytesOfText(t), run = readRun(bytes);
+      if (run.error) throw new Error(level + ' is refused: ' + run.error);
+      if (run.level !== i + 1 || run.score !== scores[i])
+        throw new Error(level + ' is not the run of its high score.');
       files[name] = bytes;
     });
     return files;
@@ -463,6 +585,10 @@ var ZwerkSaves = (function() {
 
   return {
     names: kNames,
+    // Every file kept, the runs among them, in the order they are merged.
+    allNames: kAll,
+    // Far larger than any export: not read at all.
+    largestExport: 5 * 2 * kRunBytes + 65536,
     // What the site keeps, read before the game starts: {} when nothing can
     // be read (said on the page, the game plays with fresh files).
     load: function() {
@@ -495,8 +621,13 @@ var ZwerkSaves = (function() {
     // says what is wrong with it.
     readExport: parseExport,
     importFiles: replace,
+    // The run files' one reader, and each level's high score with its run.
+    readRun: readRun,
+    runBytes: kRunBytes,
+    bestRuns: function() { return bestRuns(gameFiles()); },
     // For tests of the merge against the game's own files.
     merge: merge,
+    mergeRun: mergeRun,
   };
 })();
 Module['saves'] = ZwerkSaves;

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 
 TEST(ScreenshotTest, PicturesTakenWithinOneSecondAllGetNamesOfTheirOwn) {
   const struct {
-    host::Aspect aspect;
+    settings::Aspect aspect;
     std::size_t filesEach;
-  } cases[] = {{host::Aspect::kFourThree, 2}, {host::Aspect::kSquare, 1}};
+  } cases[] = {{settings::Aspect::kFourThree, 2}, {settings::Aspect::kSquare, 1}};
   for (const auto& c : cases) {
     TempDir dir;
     const Frame frame;
@@ -55,13 +55,13 @@ TEST(ScreenshotTest, AFourThreeCopyLeftAloneStillKeepsItsNameFree) {
   TempDir dir;
   const Frame frame;
   const auto first =
-      host::SaveScreenshot(frame, dir.path(), host::Aspect::kFourThree, 1'700'000'000);
+      host::SaveScreenshot(frame, dir.path(), settings::Aspect::kFourThree, 1'700'000'000);
   ASSERT_EQ(first.size(), 2u);
   fs::remove(first[0]);  // the player kept only the big copy
   const ChildResult result = InChild([&] {
     ::alarm(20);
     const auto again =
-        host::SaveScreenshot(frame, dir.path(), host::Aspect::kFourThree, 1'700'000'000);
+        host::SaveScreenshot(frame, dir.path(), settings::Aspect::kFourThree, 1'700'000'000);
     return again.front().filename().string() + " " + again.back().filename().string();
   });
   ASSERT_TRUE(result.exited) << "ended by signal " << result.status;
@@ -82,7 +82,7 @@ TEST(ScreenshotTest, APictureThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   rlim_t between = 0;
   {
     TempDir sizes;
-    const auto files = host::SaveScreenshot(frame, sizes.path(), host::Aspect::kFourThree, 0);
+    const auto files = host::SaveScreenshot(frame, sizes.path(), settings::Aspect::kFourThree, 0);
     ASSERT_EQ(files.size(), 2u);
     const auto small = fs::file_size(files[0]), large = fs::file_size(files[1]);
     ASSERT_LT(small + 1000, large);
@@ -130,7 +130,7 @@ TEST(ScreenshotTest, APictureThatCannotBeWrittenSaysWhyAndLeavesNothing) {
       const rlimit limit{c.sizeLimit, c.sizeLimit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       try {
-        host::SaveScreenshot(frame, folder, host::Aspect::kFourThree, 1'700'000'000);
+        host::SaveScreenshot(frame, folder, settings::Aspect::kFourThree, 1'700'000'000);
         return std::string("saved");
       } catch (const host::ScreenshotError& e) {
         return e.cause() + "|" + e.what();

@@ -120,7 +120,7 @@ class OnADesktop : public ::testing::Test {
   Geometry Fitted(const std::string& id) const {
     const host::Rect area = WorkArea();
     return Settled(id, [&area](const Geometry& now) {
-      return now.window == host::LargestWindow(area, now.frame, host::Aspect::kFourThree);
+      return now.window == host::LargestWindow(area, now.frame, settings::Aspect::kFourThree);
     });
   }
 
@@ -202,7 +202,8 @@ TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
                 .out.find("\"" ZWERK_APP_ID "\", \"" ZWERK_APP_ID "\""),
             std::string::npos);
 
-  ExpectTheMainMenu(id, host::PlacePicture(g.window.w, g.window.h, host::Aspect::kFourThree).dest,
+  ExpectTheMainMenu(id,
+                    host::PlacePicture(g.window.w, g.window.h, settings::Aspect::kFourThree).dest,
                     "window.png");
   EXPECT_TRUE(window->Running()) << s.dir.Read("game.log");
 }
@@ -340,7 +341,9 @@ TEST_F(OnADesktop, AMaximisedWindowComesBackMaximisedAndKeepsItsSizeBefore) {
     EXPECT_EQ(Settled(id, isBefore).window, before) << "and back to the size before";
     EXPECT_FALSE(maximised(id));
     Close(id, *window, "second.log");
-    EXPECT_EQ(s.dir.Read("second.log"), "");
+    // The game says nothing (a sanitizer build may add its own statistics).
+    EXPECT_EQ(s.dir.Read("second.log").find("zwerk-day:"), std::string::npos)
+        << s.dir.Read("second.log");
   }
   EXPECT_EQ(s.dir.Read("config/zwerk-day/settings.ini"),
             "# mine\n[window]\nx = 300\ny = 200\nwidth = 800\nheight = 600\nmaximised = no\n");
@@ -446,10 +449,11 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
                         std::to_string(static_cast<std::int64_t>(pausedAt) + 500), "--final-shot",
                         headlessShot.string(), "--final-text"});
   EXPECT_NE(atPause.out.find("PAUSED"), std::string::npos) << atPause.out;
-  EXPECT_EQ(DifferingPixelsAt(tools, shot,
-                              host::PlacePicture(placed.w, placed.h, host::Aspect::kFourThree).dest,
-                              headlessShot, s.dir.path()),
-            0)
+  EXPECT_EQ(
+      DifferingPixelsAt(tools, shot,
+                        host::PlacePicture(placed.w, placed.h, settings::Aspect::kFourThree).dest,
+                        headlessShot, s.dir.path()),
+      0)
       << "the window showed the pause panel as the replay does";
 
   // And the whole recording gives the same records and saved files.

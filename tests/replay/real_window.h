@@ -40,6 +40,10 @@ class VirtualDisplay {
   std::filesystem::path log_;
 };
 
+// The window's title while the game waits for a key.
+inline const char* const kKeyWaitTitle =
+    "Zwerk Day - waits for a key: Enter chooses, Space rides on\n";
+
 // The id of the game's window, waited for while `game` runs, and focused;
 // empty when none came.
 std::string FindGameWindow(const XTools& tools, Background& game);

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 #include "shell/main_menu.h"
 #include "tests/replay/real_window.h"
 
@@ -63,7 +63,7 @@ TEST_F(WindowLockWait, TheTitleSaysItWaitsAndTheSaveLandsWhenTheLockIsLetGo) {
       << ReadFile(log);
   EXPECT_EQ(ReadFile(saves / "state._dt"), SavedLine({0, 0})) << "nothing saved without the lock";
   other.Release();
-  EXPECT_TRUE(TitleBecomes(id, "Zwerk Day\n")) << "the notice ends with the wait";
+  EXPECT_TRUE(TitleBecomes(id, kKeyWaitTitle)) << "the notice ends with the wait";
   EXPECT_EQ(ReadFile(saves / "state._dt"), SavedLine({0, 1})) << ReadFile(log);
   EXPECT_TRUE(window->Running()) << ReadFile(log);
   window->Stop();

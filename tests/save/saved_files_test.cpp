@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "device/file_lock.h"
 #include "device/integer_text.h"
+#include "os/file_lock.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"
 

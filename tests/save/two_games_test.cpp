@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "device/file_io.h"
 #include "device/integer_text.h"
+#include "os/file_io.h"
 #include "save/saved_files.h"
 #include "save/saved_merge.h"
 #include "tests/support/child_process.h"

@@ -27,8 +27,8 @@ TEST(KeptSettings, TheFileGivesTheWindowItsPlaceShapeKeysAndPause) {
   const WindowSettings w = KeptWindowSettings({}, file, warnings);
   EXPECT_EQ(warnings.str(),
             "zwerk-day: " + file.string() + ": line 10: no setting \"who\" in [window]; ignored\n");
-  EXPECT_EQ(w.aspect, host::Aspect::kSquare);
-  EXPECT_EQ(w.fill, host::Fill::kWholeFactors);
+  EXPECT_EQ(w.aspect, settings::Aspect::kSquare);
+  EXPECT_EQ(w.scaling, settings::Scaling::kWholeFactors);
   EXPECT_TRUE(w.fullscreen);
   EXPECT_EQ(w.scale, 0);
   EXPECT_EQ(w.saved, (host::Rect{10, 20, 800, 600}));
@@ -38,11 +38,11 @@ TEST(KeptSettings, TheFileGivesTheWindowItsPlaceShapeKeysAndPause) {
 
   // The command line wins, and its choices are kept for the next start,
   // with the window's last place; the scale is not (the size says it).
-  const launch::WindowOptions asked{false, 2, launch::PixelAspect::kFourThree,
-                                    launch::Scaling::kFill};
+  const settings::WindowOptions asked{false, 2, settings::Aspect::kFourThree,
+                                      settings::Scaling::kFill};
   const WindowSettings c = KeptWindowSettings(asked, file, warnings);
-  EXPECT_EQ(c.aspect, host::Aspect::kFourThree);
-  EXPECT_EQ(c.fill, host::Fill::kLargest);
+  EXPECT_EQ(c.aspect, settings::Aspect::kFourThree);
+  EXPECT_EQ(c.scaling, settings::Scaling::kFill);
   EXPECT_FALSE(c.fullscreen);
   EXPECT_EQ(c.scale, 2);
   ASSERT_TRUE(c.keepPlace);
@@ -56,7 +56,7 @@ TEST(KeptSettings, TheFileGivesTheWindowItsPlaceShapeKeysAndPause) {
   want.y = 40;
   want.width = 640;
   want.height = 480;
-  want.window = {true, std::nullopt, launch::PixelAspect::kFourThree, launch::Scaling::kFill};
+  want.window = {true, std::nullopt, settings::Aspect::kFourThree, settings::Scaling::kFill};
   want.pauseWhenAway = false;
   want.keys = {{"Up", keys::kUp, "W"}};
   want.controller = {{"Space", keys::kSpace, "leftshoulder"}};
@@ -68,8 +68,8 @@ TEST(KeptSettings, WithoutAFileTheDefaultsAndNothingKept) {
   std::ostringstream warnings;
   const WindowSettings none = KeptWindowSettings({}, {}, warnings);
   EXPECT_FALSE(none.keepPlace) << "no home: nowhere to keep them";
-  EXPECT_EQ(none.aspect, host::Aspect::kFourThree);
-  EXPECT_EQ(none.fill, host::Fill::kLargest);
+  EXPECT_EQ(none.aspect, settings::Aspect::kFourThree);
+  EXPECT_EQ(none.scaling, settings::Scaling::kFill);
   EXPECT_FALSE(none.saved);
   EXPECT_TRUE(none.pauseWhenAway);
 
@@ -77,7 +77,7 @@ TEST(KeptSettings, WithoutAFileTheDefaultsAndNothingKept) {
   dir.Write("s.ini", "[window]\nwidth = 640\nheight = 480\n");
   const WindowSettings sized = KeptWindowSettings({}, dir.path() / "s.ini", warnings);
   ASSERT_TRUE(sized.saved);
-  EXPECT_EQ(host::PlanWindow({0, 0, 1920, 1080}, {}, host::Aspect::kFourThree, 0, sized.saved),
+  EXPECT_EQ(host::PlanWindow({0, 0, 1920, 1080}, {}, settings::Aspect::kFourThree, 0, sized.saved),
             (host::WindowPlan{{640, 300, 640, 480}, false}));
   const WindowSettings missing = KeptWindowSettings({}, dir.path() / "missing.ini", warnings);
   EXPECT_TRUE(missing.keepPlace) << "written at the first close";
@@ -120,7 +120,7 @@ TEST(KeptSettings, TheCloseChangesOnlyWhatTheWindowChangedInTheFileAsItIsNow) {
 
   // The command line's choices are the window's: kept, in their lines.
   const WindowSettings asked = KeptWindowSettings(
-      {true, std::nullopt, launch::PixelAspect::kSquare, launch::Scaling::kFill}, file, warnings);
+      {true, std::nullopt, settings::Aspect::kSquare, settings::Scaling::kFill}, file, warnings);
   asked.keepPlace({30, 20, 800, 600}, true, false);
   want.replace(want.find("scaling = whole"), 15, "scaling = fill");
   want.replace(want.find("[sound]"), 0, "fullscreen = yes\r\naspect = square\r\n");

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 namespace zwerk::test {
 

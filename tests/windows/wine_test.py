@@ -179,7 +179,7 @@ class WindowUnderWine(unittest.TestCase):
     def find_window(self, game):
         deadline = time.monotonic() + 60  # a busy machine, and Wine's first start
         while time.monotonic() < deadline and game.poll() is None:
-            found = subprocess.run(["xdotool", "search", "--name", "^Zwerk Day$"],
+            found = subprocess.run(["xdotool", "search", "--name", "^Zwerk Day( - .*)?$"],
                                    capture_output=True, text=True, env=self.x_env())
             if found.stdout.split():
                 return found.stdout.split()[0]

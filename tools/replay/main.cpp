@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/terminal_text.h"
 #include "host/frame_png.h"
 #include "host/headless/headless_host.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
+#include "os/terminal_text.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/run_file.h"
@@ -88,10 +88,6 @@ std::unique_ptr<recording::TraceWriter> TraceOf(recording::Outputs& outputs, Hea
   return nullptr;
 }
 
-// Game time a kept attempt may go on after its last key before it is given
-// up: far longer than a level takes, short enough that a ride paused for
-// good ends.
-constexpr host::Nanos kAfterLastKey = Ms(600'000);
 constexpr int kNotReached = 1;
 
 int Verify(const Options& options) {
@@ -105,7 +101,7 @@ int Verify(const Options& options) {
   CheckDataFolder(options.dataDir);
   HeadlessHost host(run.keys);
   host.StartAt(run.start);
-  host.StopAt((run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey);
+  host.StopAt(GiveUpMoment(run));
   recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
   const std::unique_ptr<recording::TraceWriter> trace = TraceOf(outputs, host);
   std::multiset<std::int64_t> unreached;

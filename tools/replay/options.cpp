@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "device/retrace.h"
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "host/headless/headless_host.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::replay {
 

@@ -3,7 +3,7 @@
 // is left behind in the player's folder.
 #include <windows.h>
 
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 
 namespace zwerk::file_io {
 

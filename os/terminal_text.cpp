@@ -1,4 +1,4 @@
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 #include <algorithm>
 

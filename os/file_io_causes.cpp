@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "device/file_io.h"
-#include "device/file_io_system.h"
+#include "os/file_io.h"
+#include "os/file_io_system.h"
 
 namespace zwerk::file_io {
 

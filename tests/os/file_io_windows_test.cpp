@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk::file_io {

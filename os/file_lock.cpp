@@ -1,5 +1,5 @@
 // What every system's save lock shares: moving it and letting it go.
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 
 #include <utility>
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the device layer needs of the machine it runs on: a clock, a way to
-// sleep, the keys pressed, and somewhere to show the frame. Two hosts sit
-// behind it: host/sdl (a real window) and host/headless (virtual time).
+// sleep, the keys pressed, and somewhere to show the frame. The hosts in
+// host/ stand behind it: host/sdl (a real window), host/web (a page) and
+// host/headless (virtual time). The contract sits here, with the layer that
+// uses it, so that hosts build on the device and never the other way round.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "device/key_string.h"
 
 namespace zwerk {
 
@@ -24,6 +28,10 @@ using Nanos = std::int64_t;
 struct KeyEvent {
   std::string keyString;
 };
+
+// The key a host hands the game when the player asks the program to end
+// (host/close_request.h): F10, which no screen acts on.
+inline const std::string kCloseKey = keys::Extended(68);
 
 // A key going down at a moment of the game's time, as scripts and recordings hold it.
 struct TimedKey {
@@ -54,11 +62,11 @@ class Host {
   virtual void Present(const Frame& frame) = 0;
   // Called at every keyboard poll, which costs game time (game_time::AfterPoll).
   virtual void KeyboardPolled() = 0;
-  // A frame of a ride has been drawn and its waits begin: Space pressed now
-  // pauses the ride at the next frame's poll. A host whose player has looked
+  // A frame of a run has been drawn and its waits begin: Space pressed now
+  // pauses the run at the next frame's poll. A host whose player has looked
   // away (the window unfocused, the page hidden) presses it here, as a key the
   // game takes, so recordings hold it. Elsewhere looking away changes nothing.
-  virtual void RideFrameDrawn() {}
+  virtual void RunFrameDrawn() {}
   // True once the player asked the program to end and the game was handed
   // the close key (host/close_request.h): every key wait then ends at once.
   virtual bool Closing() const { return false; }
@@ -76,7 +84,7 @@ class Host {
   }
 
   // Told of every key handed to the game, with the moment a replay hands it
-  // at (a script's, a recording's): what keeps a ride to replay it.
+  // at (a script's, a recording's): what keeps a run to replay it.
   using KeyTap = std::function<void(const TimedKey&)>;
   void TapKeys(KeyTap tap) { taps_.push_back(std::move(tap)); }
 

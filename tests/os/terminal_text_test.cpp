@@ -1,6 +1,6 @@
 // Text from outside printed in a message stays on one line and never reaches
 // the terminal as a control: what prints is kept, the rest becomes '?'.
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 #include <gtest/gtest.h>
 

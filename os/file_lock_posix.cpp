@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 
 namespace zwerk::file_io {
 

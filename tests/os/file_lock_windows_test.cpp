@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "device/file_lock.h"
+#include "os/file_lock.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk::file_io {

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <chrono>
 
-#include "device/file_io.h"
-#include "device/file_io_system.h"
-#include "device/utf8_path.h"
+#include "os/file_io.h"
+#include "os/file_io_system.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::file_io {
 

@@ -1,6 +1,6 @@
-#include "host/web/key_wait.h"
+#include "host/key_wait.h"
 
-namespace zwerk::web {
+namespace zwerk::host {
 
 void KeyWaitWatch::InputWait(host::Nanos now) {
   if (!sinceSleep_) {
@@ -15,4 +15,4 @@ void KeyWaitWatch::Slept() {
   waiting_ = false;
 }
 
-}  // namespace zwerk::web
+}  // namespace zwerk::host

@@ -1,7 +1,7 @@
 #include <cerrno>
 
-#include "device/file_io.h"
-#include "device/file_io_system.h"
+#include "os/file_io.h"
+#include "os/file_io_system.h"
 
 namespace zwerk::file_io {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
-#include "device/file_io.h"
-#include "device/file_io_system.h"
+#include "os/file_io.h"
+#include "os/file_io_system.h"
 
 namespace zwerk::file_io {
 
