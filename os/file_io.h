@@ -70,6 +70,11 @@ int CreateTemporary(const std::filesystem::path& folder, const std::filesystem::
 // one's would be, never the saved file itself.
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name);
 
+// Reads `fd` to its end into `bytes`, at most `limit` bytes, through
+// SystemCalls(): `size` (the file's size when it was opened) at first, more
+// for a file that grows while it is read; an interrupted read goes on.
+Cause ReadUpTo(int fd, std::int64_t size, std::size_t limit, std::vector<std::uint8_t>& bytes);
+
 // Writes all of `bytes` to `fd` and flushes them to the disk, through
 // SystemCalls(); an interrupted write goes on where it stopped.
 Cause WriteAndFlush(int fd, std::string_view bytes);

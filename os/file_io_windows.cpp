@@ -209,22 +209,7 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   const FileStamp found = StampFrom(info);
   if (stamp) *stamp = found;
 
-  constexpr std::size_t kGrowth = 4096;  // for a file that grows while it is read
-  bytes.assign(std::min(limit, static_cast<std::size_t>(std::max<std::int64_t>(found.size, 0))), 0);
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      if (done >= limit) break;
-      bytes.resize(std::min(limit, done + kGrowth));
-    }
-    const ssize_t n = SystemCalls().read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CauseOf(errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return {};
+  return ReadUpTo(fd.get(), found.size, limit, bytes);
 }
 
 Cause ReplaceFile(const fs::path& path, std::string_view bytes, const StillCurrent& stillCurrent) {
