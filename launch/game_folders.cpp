@@ -23,7 +23,8 @@ namespace {
 // A fresh saved file is one short line; anything much larger is not one.
 constexpr std::size_t kMaxFreshCopy = 64 * 1024;
 
-int ErrnoOf(const std::error_code& ec) {
+// The library's error in the errno words the file causes speak (os/file_io.h).
+int ErrnoOfCode(const std::error_code& ec) {
   const std::error_condition condition = ec.default_error_condition();
   return condition.category() == std::generic_category() ? condition.value() : EIO;
 }
@@ -92,7 +93,7 @@ fs::path Absolute(const fs::path& path) {
   fs::path absolute = fs::absolute(path, ec);
   if (ec)
     throw UsageError("the current folder cannot be found for " + ForTerminal(Utf8Text(path)) +
-                     ": " + Why(ErrnoOf(ec)));
+                     ": " + Why(ErrnoOfCode(ec)));
   return absolute.lexically_normal();
 }
 
@@ -106,9 +107,9 @@ fs::path ArtFolder(const GameOptions& options, const Surroundings& around,
     const fs::path installed = (bin / system::ShareFromBin()).lexically_normal();
     std::error_code ec;
     if (fs::is_directory(installed, ec)) return installed;
-    if (ec && !NamesNothing(ErrnoOf(ec))) {
+    if (ec && !NamesNothing(ErrnoOfCode(ec))) {
       // There, but not for this player: that is the install to name.
-      problem = ProblemOf(ErrnoOf(ec), installed);
+      problem = ProblemOf(ErrnoOfCode(ec), installed);
       return installed;
     }
   }
@@ -165,16 +166,19 @@ fs::path SettingsFile(const Surroundings& around) {
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders) {
   std::error_code ec;
   fs::create_directories(folders.save, ec);
-  if (ec) return ProblemOf(ErrnoOf(ec), folders.save);
+  if (ec) return ProblemOf(ErrnoOfCode(ec), folders.save);
   if (!fs::is_directory(folders.save, ec)) return ProblemOf(ENOTDIR, folders.save);
   // Checked first, so that a folder no save could be made in is what is named.
   if (std::optional<FolderProblem> problem = CheckSaveFolder(folders.save)) return problem;
   for (const std::string_view name : Device::kSavedFiles) {
     const fs::path target = folders.save / name;
+    // What saves killed mid-write left goes at the start, not only at the
+    // next save of that file, which may be many games away.
+    file_io::RemoveStaleTemporaries(folders.save, fs::path(name));
     // Whatever has the name already is the player's: it stays as it is.
     const fs::file_status status = fs::symlink_status(target, ec);
     if (fs::exists(status)) continue;
-    if (ec && !NamesNothing(ErrnoOf(ec))) return ProblemOf(ErrnoOf(ec), folders.save);
+    if (ec && !NamesNothing(ErrnoOfCode(ec))) return ProblemOf(ErrnoOfCode(ec), folders.save);
     std::vector<std::uint8_t> fresh;
     if (std::optional<FolderProblem> problem = ReadFreshCopy(folders.art / name, fresh))
       return problem;

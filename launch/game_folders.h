@@ -75,9 +75,10 @@ std::filesystem::path SettingsFile(const Surroundings& around);
 // move may replace. Checked at the start, so no ride is lost to it.
 std::optional<FolderProblem> CheckSaveFolder(const std::filesystem::path& save);
 
-// Creates the save folder if needed, checks it (CheckSaveFolder) and gives it
-// every saved file it lacks, copied from the fresh one in the art folder
-// (written beside it and moved into place, never over an existing file).
+// Creates the save folder if needed, checks it (CheckSaveFolder), removes the
+// temporary files of killed saves and gives it every saved file it lacks,
+// copied from the fresh one in the art folder (written beside it and moved
+// into place, never over an existing file).
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders);
 
 }  // namespace zwerk::launch

@@ -493,47 +493,66 @@ class SaveKilledUnderWine(unittest.TestCase):
     SIZES = {b"A": 3_000_000, b"B": 2_000_000}
 
     def test_the_old_file_or_the_new_one_is_left_whole(self):
-        writer = os.path.join(WINDOWS, "tests", "save_writer.exe")
         rng = random.Random(24)
         with tempfile.TemporaryDirectory() as work:
             target = os.path.join(work, "hs._dt")
             for round_ in range(8):
                 with self.subTest(round=round_):
-                    run = subprocess.Popen([WINE, writer, target] + [str(n) for n in
-                                                                     self.SIZES.values()],
-                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                           env=wine_env())
-                    self.assertEqual(run.stdout.readline().rstrip(), b"saved", "the first save")
-                    time.sleep(rng.uniform(0.0, 0.3))
-                    os.kill(run.pid, signal.SIGKILL)
-                    run.communicate()
+                    self.kill_a_save(target, rng, 0.3)
                     content = read(target)
                     self.assertIn(content[:1], self.SIZES)
                     self.assertEqual(content, content[:1] * self.SIZES[content[:1]])
 
 
+    def kill_a_save(self, target, rng, most=0.2):
+        """Saves `target` over and over and kills the writer in one of its
+        saves, up to `most` seconds after its first."""
+        writer = os.path.join(WINDOWS, "tests", "save_writer.exe")
+        run = subprocess.Popen([WINE, writer, target] + [str(n) for n in self.SIZES.values()],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env())
+        self.assertEqual(run.stdout.readline().rstrip(), b"saved", "the first save")
+        time.sleep(rng.uniform(0.0, most))
+        os.kill(run.pid, signal.SIGKILL)
+        run.communicate()
+
     def test_a_later_save_removes_what_killed_ones_left(self):
         """A killed save leaves its temporary file; the next save of that file
         removes it once its writer is gone (Wine may give the very next writer
         the same process id, which then keeps it one round longer)."""
-        writer = os.path.join(WINDOWS, "tests", "save_writer.exe")
         rng = random.Random(29)
         with tempfile.TemporaryDirectory() as work:
             target = os.path.join(work, "hs._dt")
             rounds = []  # the temporary files there after each kill
             for round_ in range(12):
-                run = subprocess.Popen([WINE, writer, target, "3000000", "2000000"],
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                       env=wine_env())
-                self.assertEqual(run.stdout.readline().rstrip(), b"saved", "the first save")
-                time.sleep(rng.uniform(0.0, 0.2))
-                os.kill(run.pid, signal.SIGKILL)
-                run.communicate()
+                self.kill_a_save(target, rng)
                 rounds.append({n for n in os.listdir(work) if n.endswith(".new")})
                 if len(rounds) >= 3:
                     self.assertEqual(rounds[-1] & rounds[-3], set(),
                                      f"round {round_}: left from two rounds before")
             self.assertGreater(len(set().union(*rounds)), 2, "kills that left a file to remove")
+
+    def test_a_start_removes_what_killed_saves_left(self):
+        """Saves killed mid-write leave their temporary files; the game's next
+        start removes them, before any save of its own."""
+        rng = random.Random(31)
+        with tempfile.TemporaryDirectory() as work:
+            saves = os.path.join(work, "saves")
+            os.makedirs(saves)
+            for name in ("state._dt", "hs._dt"):
+                shutil.copy(os.path.join(WINDOWS, "data", name), saves)
+            for _ in range(6):
+                self.kill_a_save(os.path.join(saves, "state._dt"), rng)
+            left = [n for n in os.listdir(saves) if n.endswith(".new")]
+            self.assertTrue(left, "kills that left a file to remove")
+            keys = os.path.join(work, "none.keys")
+            open(keys, "w").close()
+            start = subprocess.run([WINE, os.path.join(WINDOWS, "zwerk-replay.exe"), "--data",
+                                    os.path.join(WINDOWS, "data"), "--save-dir", saves, "--keys",
+                                    keys, "--until", "0"], capture_output=True, env=wine_env(),
+                                   timeout=120)
+            self.assertEqual(start.returncode, STOPPED, start.stderr)
+            self.assertEqual([n for n in os.listdir(saves) if n.endswith(".new")], [],
+                             f"left by the kills: {sorted(left)}")
 
 
 if __name__ == "__main__":
