@@ -540,10 +540,15 @@ class SaveKilledUnderWine(unittest.TestCase):
             os.makedirs(saves)
             for name in ("state._dt", "hs._dt"):
                 shutil.copy(os.path.join(WINDOWS, "data", name), saves)
-            for _ in range(6):
+            # Each save removes what the one killed before it left: killed
+            # until the last kill leaves one.
+            left = []
+            for _ in range(20):
                 self.kill_a_save(os.path.join(saves, "state._dt"), rng)
-            left = [n for n in os.listdir(saves) if n.endswith(".new")]
-            self.assertTrue(left, "kills that left a file to remove")
+                left = [n for n in os.listdir(saves) if n.endswith(".new")]
+                if left:
+                    break
+            self.assertTrue(left, "a kill that left a file to remove")
             keys = os.path.join(work, "none.keys")
             open(keys, "w").close()
             start = subprocess.run([WINE, os.path.join(WINDOWS, "zwerk-replay.exe"), "--data",
