@@ -8,7 +8,8 @@
 namespace zwerk::launch {
 
 std::vector<std::string> ArtFolderPlaces() {
-  return {"1. the folder given with --data", "2. %ZWERK_DATA_DIR%", "3. data\\ beside this program"};
+  return {"1. the folder given with --data", "2. %ZWERK_DATA_DIR%",
+          "3. data\\ beside this program"};
 }
 
 std::vector<std::string> ExitStatuses() {

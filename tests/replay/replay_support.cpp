@@ -325,10 +325,10 @@ RunResult Scenario::Run(std::int64_t untilMs, std::vector<std::string> args) {
   fs::remove_all(game());
   fs::copy(base(), game());
   // The game plays in its own folder, as one installed: art and saves together.
-  std::vector<std::string> all = {"--data",     game().string(),   "--save-dir",
-                                  game().string(), "--keys",       keysFile.string(),
-                                  "--until",    std::to_string(untilMs), "--trace",
-                                  traceFile.string()};
+  std::vector<std::string> all = {
+      "--data",  game().string(),   "--save-dir", game().string(),
+      "--keys",  keysFile.string(), "--until",    std::to_string(untilMs),
+      "--trace", traceFile.string()};
   all.insert(all.end(), args.begin(), args.end());
   RunResult result = RunProgram(ReplayProgram(), all);
   result.trace = ReadTrace(traceFile);

@@ -128,9 +128,9 @@ TEST(UnlockKey, WithoutASaveFolderTheDataFolderIsNotWritten) {
   const auto shipped = Contents(art);
   UnlockAndLeave(s);
   const ScopedVariable tmpdir("TMPDIR", temp.c_str());
-  const RunResult run = RunProgram(ReplayProgram(), {"--data", art.string(), "--keys",
-                                                     s.keysFile.string(), "--until",
-                                                     std::to_string(s.keys.last() + 5000)});
+  const RunResult run =
+      RunProgram(ReplayProgram(), {"--data", art.string(), "--keys", s.keysFile.string(), "--until",
+                                   std::to_string(s.keys.last() + 5000)});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Contents(art), shipped) << "the data folder as shipped";
   EXPECT_TRUE(fs::is_empty(temp)) << "the saves' folder is gone";

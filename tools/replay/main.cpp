@@ -1,11 +1,11 @@
 // zwerk-replay: the whole game on the headless host, driven by a key script.
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,7 +146,8 @@ class ScratchSaves {
       const std::filesystem::path name = temp / ("zwerk-replay-" + std::to_string(seed()));
       if (std::filesystem::create_directory(name)) folder_ = name;
     }
-    if (folder_.empty()) throw std::runtime_error("no new folder for the saves in " + temp.string());
+    if (folder_.empty())
+      throw std::runtime_error("no new folder for the saves in " + temp.string());
   }
   ~ScratchSaves() {
     std::error_code ignored;
@@ -187,8 +188,8 @@ int Run(const Options& options) {
     // there already: a missing one is the game's to meet, not the copy's.
     std::error_code ec;
     const bool oneFolder = std::filesystem::equivalent(folders.art, folders.save, ec);
-    if (const auto problem = oneFolder ? launch::CheckSaveFolder(folders.save)
-                                       : launch::PrepareSaveFolder(folders))
+    if (const auto problem =
+            oneFolder ? launch::CheckSaveFolder(folders.save) : launch::PrepareSaveFolder(folders))
       device.Fatal(problem->cause, problem->place);
     status = RunGame(device, trace.get(), &keeper);
   } catch (const host::ProgramExit& exit) {
