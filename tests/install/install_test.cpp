@@ -42,7 +42,7 @@ std::string IconFile(int size) {
 std::set<std::string> GameFiles() {
   std::set<std::string> files = {"bin/zwerk-day", "share/applications/" + kId + ".desktop",
                                  "share/metainfo/" + kId + ".metainfo.xml",
-                                 "share/man/man6/zwerk-day.6"};
+                                 "share/man/man6/zwerk-day.6", "share/mime/packages/zwerk-day.xml"};
   for (const auto& entry : fs::directory_iterator(BuildDir() / "data"))
     if (entry.path().filename().string()[0] != '.')
       files.insert("share/zwerk-day/" + entry.path().filename().string());
@@ -120,7 +120,8 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   EXPECT_EQ(entryCheck.status, 0) << entryCheck.out << entryCheck.err;
   EXPECT_EQ(entryCheck.out + entryCheck.err, "") << "not even a hint";
   const std::string entry = ReadFile(desktop);
-  EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day");
+  EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day %f") << "a run file opened is watched";
+  EXPECT_EQ(DesktopValue(entry, "MimeType"), "application/x-zwerk-day-run;");
   EXPECT_EQ(DesktopValue(entry, "Icon"), kId);
   EXPECT_EQ(DesktopValue(entry, "StartupWMClass"), kId) << "the window's class";
   EXPECT_EQ(DesktopValue(entry, "Categories"), "Game;SportsGame;");
@@ -147,6 +148,35 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
     inMeta.insert((*m)[1]);
   EXPECT_FALSE(inReadme.empty());
   EXPECT_EQ(inMeta, inReadme);
+}
+
+// A run file on a desktop with the install's data: its type found by its
+// name and by its first bytes, and opened with the game.
+TEST(Install, ARunFileIsOfTheGamesTypeAndOpensWithIt) {
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix", share = prefix / "share";
+  Install(prefix);
+  const RunResult mime = RunProgram(Tool("update-mime-database"), {(share / "mime").string()});
+  ASSERT_EQ(mime.status, 0) << mime.out << mime.err;
+  const RunResult desktop =
+      RunProgram(Tool("update-desktop-database"), {(share / "applications").string()});
+  ASSERT_EQ(desktop.status, 0) << desktop.out << desktop.err;
+  // The run file's header, whatever its name.
+  dir.Write("level-1.zwrun", "zwerk-day run 1\n");
+  dir.Write("renamed", "zwerk-day run 1\n");
+  ScopedVariable home("HOME", dir.path().c_str()),
+      dataHome("XDG_DATA_HOME", (dir.path() / "data").c_str()),
+      dataDirs("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str()),
+      configHome("XDG_CONFIG_HOME", (dir.path() / "config").c_str()),
+      generic("XDG_CURRENT_DESKTOP", nullptr), session("DESKTOP_SESSION", nullptr);
+  for (const char* file : {"level-1.zwrun", "renamed"}) {
+    const RunResult type =
+        RunProgram(Tool("xdg-mime"), {"query", "filetype", (dir.path() / file).string()});
+    EXPECT_EQ(type.out, "application/x-zwerk-day-run\n") << file << ": " << type.err;
+  }
+  const RunResult opener =
+      RunProgram(Tool("xdg-mime"), {"query", "default", "application/x-zwerk-day-run"});
+  EXPECT_EQ(opener.out, kId + ".desktop\n") << opener.err;
 }
 
 // Nothing that ships names a folder of the machine that built it, in __FILE__
