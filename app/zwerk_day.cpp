@@ -2,6 +2,7 @@
 // files in their own folder.
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,14 +31,30 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
+constexpr int kNotTheClaimedEnd = 1;  // a watched run's, as zwerk-replay --verify says
 
 // Plays the kept run to its level end and shows the level-end screen until a
 // key: 0 when the ride reached the score its file claims, 1 when it did not
-// (said on stderr and in the title). Nothing is saved.
+// or never came to its level end (said on stderr and in the title). Nothing
+// is saved.
 int Watch(zwerk::Device& device, zwerk::SdlHost& host, const zwerk::recording::RunFile& run,
           zwerk::RunObserver* trace, zwerk::sdl::WatchControl& watch) {
-  const std::optional<zwerk::GameState> end = zwerk::WatchAttempt(device, run, trace);
-  if (!end) return 0;  // left before its level end
+  // As the page and zwerk-replay --verify give up a ride paused for good.
+  host.StopAt(zwerk::GiveUpMoment(run), kNotTheClaimedEnd);
+  std::optional<zwerk::GameState> end;
+  try {
+    end = zwerk::WatchAttempt(device, run, trace);
+  } catch (const zwerk::host::ProgramExit& exit) {
+    if (exit.status == kNotTheClaimedEnd)
+      std::cerr << "zwerk-day: the run came to no level end; given up ten minutes of the game's "
+                   "time after its last key\n";
+    throw;
+  }
+  if (!end) {
+    std::cerr << "zwerk-day: the run left its ride before the level end\n";
+    return kNotTheClaimedEnd;
+  }
+  host.StopAt(std::numeric_limits<zwerk::host::Nanos>::max(), 0);
   watch.RideOver();
   int status = 0;
   if (end->score != run.score) {
@@ -45,7 +62,7 @@ int Watch(zwerk::Device& device, zwerk::SdlHost& host, const zwerk::recording::R
                              ", not the " + std::to_string(run.score) + " its file claims";
     std::cerr << "zwerk-day: " << line << '\n';
     host.Notice(line);
-    status = 1;
+    status = kNotTheClaimedEnd;
   }
   device.WaitForKey();
   return status;
