@@ -1,5 +1,7 @@
 #include "host/sdl/watch_control.h"
 
+#include <SDL.h>
+
 #include "host/sdl/window_keys.h"
 
 namespace zwerk::sdl {

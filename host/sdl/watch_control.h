@@ -7,14 +7,15 @@
 //
 // The window paces the game's time on the viewer's clock (host/watch_pace.h)
 // instead of the machine's.
-#include <SDL.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "host/sdl/wall_clock.h"
 #include "host/watch_pace.h"
+
+// SDL's own header stays out: it renames the program's main on Windows.
+union SDL_Event;
 
 namespace zwerk::sdl {
 

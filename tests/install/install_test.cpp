@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "tests/install/archive_package.h"
+#include "tests/replay/level_one_plan.h"
 #include "tests/replay/real_window.h"
 #include "tests/replay/replay_support.h"
 
@@ -520,6 +522,66 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
   EXPECT_TRUE(FilesBelow(home).empty()) << "XDG_DATA_HOME, not the home, holds the saves";
   EXPECT_EQ(FilesBelow(configHome), std::set<std::string>{"zwerk-day/settings.ini"})
       << "the window's settings are kept in XDG_CONFIG_HOME";
+}
+
+// The id of the window whose title matches `title`, looked for up to ten
+// seconds; empty when none came.
+std::string WindowTitled(const XTools& tools, const std::string& title) {
+  std::string id;
+  for (int i = 0; i < 100 && id.empty(); ++i) {
+    std::istringstream(RunProgram(tools.path.at("xdotool"), {"search", "--name", title}).out) >> id;
+    if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return id;
+}
+
+// A run file opened on the desktop, by its type, as a file manager opens it:
+// the installed game watches it, Esc leaves, and nothing is written, not even
+// the save folder or the settings.
+TEST(InstalledGame, ARunFileOpenedOnTheDesktopIsWatchedWritingNothing) {
+  const XTools tools;
+  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
+  Scenario s;
+  const RunResult kept = KeepLevelOneRunForTheMonk(s);
+  const fs::path run = s.dir.path() / "my best.zwrun";
+  ASSERT_TRUE(fs::exists(s.game() / "runs/level-1.zwrun")) << kept.err;
+  fs::copy_file(s.game() / "runs/level-1.zwrun", run);
+  const fs::path prefix = s.dir.path() / "prefix", share = prefix / "share",
+                 home = s.dir.path() / "home", dataHome = s.dir.path() / "xdg-data",
+                 configHome = s.dir.path() / "xdg-config";
+  Install(prefix);
+  ASSERT_EQ(RunProgram(Tool("update-mime-database"), {(share / "mime").string()}).status, 0);
+  ASSERT_EQ(RunProgram(Tool("update-desktop-database"), {(share / "applications").string()}).status,
+            0);
+  fs::create_directories(home);
+  VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
+  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
+
+  const std::string path = (prefix / "bin").string() + ":" + std::getenv("PATH");
+  const ScopedVariable noData("ZWERK_DATA_DIR", nullptr), user("HOME", home.c_str()),
+      data("XDG_DATA_HOME", dataHome.c_str()), config("XDG_CONFIG_HOME", configHome.c_str()),
+      dataDirs("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str()),
+      programs("PATH", path.c_str()), generic("XDG_CURRENT_DESKTOP", nullptr);
+  Background open(Tool("gio"), {"open", run.string()}, home, s.dir.path() / "open.log");
+  const std::string id = WindowTitled(tools, "^Zwerk Day - watching a run");
+  ASSERT_FALSE(id.empty()) << "no watch: " << s.dir.Read("open.log");
+  RunProgram(tools.path.at("xdotool"), {"windowfocus", id});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RunProgram(tools.path.at("xdotool"), {"key", "Escape"});
+  std::string still = id;
+  for (int i = 0; i < 100 && !still.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    still.clear();
+    std::istringstream(
+        RunProgram(tools.path.at("xdotool"), {"search", "--name", "^Zwerk Day"}).out) >>
+        still;
+  }
+  EXPECT_TRUE(still.empty()) << "Esc left the watch";
+  EXPECT_EQ(open.Stop(), 0) << s.dir.Read("open.log");
+  display.Stop();
+  EXPECT_FALSE(fs::exists(dataHome)) << "no save folder made";
+  EXPECT_FALSE(fs::exists(configHome)) << "no setting written";
+  EXPECT_TRUE(FilesBelow(home).empty());
 }
 
 }  // namespace
