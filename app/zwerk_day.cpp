@@ -55,17 +55,15 @@ int Watch(zwerk::Device& device, zwerk::SdlHost& host, const zwerk::recording::R
     return kNotTheClaimedEnd;
   }
   host.StopAt(std::numeric_limits<zwerk::host::Nanos>::max(), 0);
-  watch.RideOver();
-  int status = 0;
+  std::string line;
   if (end->score != run.score) {
-    const std::string line = "the run reached a score of " + std::to_string(end->score) +
-                             ", not the " + std::to_string(run.score) + " its file claims";
+    line = "the run reached a score of " + std::to_string(end->score) + ", not the " +
+           std::to_string(run.score) + " its file claims";
     std::cerr << "zwerk-day: " << line << '\n';
-    host.Notice(line);
-    status = kNotTheClaimedEnd;
   }
+  watch.RideOver(line);
   device.WaitForKey();
-  return status;
+  return line.empty() ? 0 : kNotTheClaimedEnd;
 }
 
 // `console`: the player reads stderr; otherwise a run file that cannot be

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <utility>
+
 #include "host/sdl/window_keys.h"
 
 namespace zwerk::sdl {
@@ -64,8 +67,9 @@ WatchControl::Heard WatchControl::Take(const SDL_Event& event) {
   }
 }
 
-void WatchControl::RideOver() {
+void WatchControl::RideOver(std::string said) {
   over_ = true;
+  said_ = std::move(said);
   const WallNanos now = WallNow();
   if (pace_.paused()) pace_.TogglePause(now);
   pace_.SetFast(false, now);
@@ -91,7 +95,8 @@ void WatchControl::SleepUntil(WallNanos moment, const std::function<bool()>& ans
 }
 
 std::string WatchControl::Line() const {
-  if (over_) return "a watched run's end: any key leaves";
+  if (over_)
+    return "a watched run's end: " + (said_.empty() ? "" : said_ + "; ") + "any key leaves";
   if (pace_.paused()) return "watching a run, paused: Space goes on, Esc leaves";
   if (pace_.fast()) return "watching a run four times as fast";
   return "watching a run: Space pauses, Right held goes fast, Esc leaves";

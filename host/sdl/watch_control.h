@@ -32,8 +32,9 @@ class WatchControl {
   };
   Heard Take(const SDL_Event& event);
 
-  // From here any key leaves, and the level-end screen shows at once.
-  void RideOver();
+  // From here any key leaves, and the level-end screen shows at once;
+  // `said`, when there is something to say of the ride, goes in the title.
+  void RideOver(std::string said);
 
   // The viewer's clock, on the machine's clock's scale.
   WallNanos Now() const { return pace_.Now(WallNow()); }
@@ -54,6 +55,7 @@ class WatchControl {
   host::WatchPace pace_;
   bool pauseWhenAway_;
   bool over_ = false;
+  std::string said_;
 };
 
 }  // namespace zwerk::sdl

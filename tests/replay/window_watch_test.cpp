@@ -207,6 +207,34 @@ TEST_F(WindowWatch, EscLeavesTheRideAndTheProgramWritingNothing) {
   EXPECT_EQ(Both(), before);
 }
 
+// A score raised by hand: the ride plays as it was, and its end says the
+// score it reached, in the title and on stderr, with status 1.
+TEST_F(WindowWatch, AScoreRaisedByHandIsSaidAtTheEndWithStatusOne) {
+  const KeptRun& kept = Kept();
+  std::string text = ReadFile(kept.file());
+  const std::string line = "\nscore " + std::to_string(kept.run.score) + "\n";
+  ASSERT_NE(text.find(line), std::string::npos);
+  text.replace(text.find(line), line.size(), "\nscore 9999\n");
+  s.dir.Write("raised.zwrun", text);
+  watch = Watch(s.dir.path() / "raised.zwrun", s.dir.path() / "raised.jsonl");
+  id = FindGameWindow(tools, *watch);
+  ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("watch.log");
+  RunProgram(tools.path.at("xdotool"), {"keydown", "Right"});
+  const std::string said =
+      "reached a score of " + std::to_string(kept.run.score) + ", not the 9999";
+  std::string title;
+  for (int i = 0; i < 300 && title.find(said) == std::string::npos && watch->Running(); ++i) {
+    std::this_thread::sleep_for(milliseconds(100));
+    title = RunProgram(tools.path.at("xdotool"), {"getwindowname", id}).out;
+  }
+  RunProgram(tools.path.at("xdotool"), {"keyup", "Right"});
+  EXPECT_NE(title.find(said), std::string::npos) << title;
+  Keys({"Return"});
+  EXPECT_EQ(Ended(*watch), 1) << s.dir.Read("watch.log");
+  EXPECT_EQ(Count(s.dir.Read("watch.log"), said), 1u) << s.dir.Read("watch.log");
+  EXPECT_EQ(Both(), before);
+}
+
 // A file that is no run file: the reader's line (as zwerk-replay --verify
 // says it) and status 2, with no window where there is no display to tell
 // it in, nothing written.
