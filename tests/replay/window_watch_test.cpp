@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "device/device.h"
@@ -184,6 +185,8 @@ TEST_F(WindowWatch, PlaysTheRunsFramesWhateverTheViewerDoesThenItsLevelEndAndWri
   for (std::size_t i = 0; i < verified.size(); ++i) ExpectSameRecord(watched[i], verified[i], i);
   // Only the wall clock shows the pause and the fast stretch.
   const WallPace pace = PaceOf(watched, 70);
+  std::cout << "a watch paused " << pace.longestGapUs / 1000 << " ms at most, " << pace.fastest
+            << " times as fast at most\n";
   EXPECT_GT(pace.longestGapUs, 1'500'000) << "paused for two seconds";
   EXPECT_GT(pace.fastest, 3.0) << "four times as fast";
   EXPECT_EQ(Both(), before) << "a watch writes nothing";
