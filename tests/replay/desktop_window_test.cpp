@@ -388,14 +388,15 @@ TEST_F(OnADesktop, TheFirstWindowIsPlannedOnItsOwnMonitor) {
     EXPECT_EQ(
         RunProgram(xrandr, {"--setmonitor", "short", "1280/338x1024/271+1920+0", "none"}).status,
         0);
-    panel =
-        std::make_unique<Background>(tools.path.at("python3"),
-                                     std::vector<std::string>{"-c", kPanelScript, "1920", "990",
-                                                              "1280", "34", "90", "1920", "3199"},
-                                     s.dir.path(), s.dir.path() / "panel.log");
   }));
-  // The emulation holds: openbox's one area is cut to the panel's top.
-  for (int i = 0; i < 100 && WorkArea().h != 990; ++i)
+  // Once openbox manages the screen, as a desktop's panel starts.
+  panel = std::make_unique<Background>(tools.path.at("python3"),
+                                       std::vector<std::string>{"-c", kPanelScript, "1920", "990",
+                                                                "1280", "34", "90", "1920", "3199"},
+                                       s.dir.path(), s.dir.path() / "panel.log");
+  // The emulation holds: openbox's one area is cut to the panel's top (a
+  // loaded machine may take seconds to start the panel's Python).
+  for (int i = 0; i < 600 && WorkArea().h != 990 && panel->Running(); ++i)
     std::this_thread::sleep_for(milliseconds(50));
   ASSERT_EQ(WorkArea(), (host::Rect{0, 0, 3200, 990})) << s.dir.Read("panel.log");
   const auto largestOn = [](const host::Rect& area) {
