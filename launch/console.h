@@ -19,9 +19,14 @@ class StartingConsole {
   // Whether what goes to stderr reaches anyone: a terminal, a console, a
   // file or a pipe. Not so for a program started from Explorer or a shortcut.
   bool read() const { return read_; }
+  // Whether the player reads the messages as they play: a terminal or a
+  // console (on Windows also a file or a pipe they were sent to); not so when
+  // started from the desktop, where only the window can tell them.
+  bool terminal() const { return terminal_; }
 
  private:
   bool read_ = true;
+  bool terminal_ = true;
   unsigned codePage_ = 0;  // the console's output code page before ours, if changed
 };
 

@@ -42,6 +42,7 @@ StartingConsole::StartingConsole() {
     if (before != 0 && before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) codePage_ = before;
   }
   read_ = errElsewhere || console;
+  terminal_ = read_;
 }
 
 StartingConsole::~StartingConsole() {

@@ -17,8 +17,10 @@ game is left through its menu or its window is closed (also when Windows
 asks it to end, or Ctrl+C is pressed in the prompt), 1 when the window
 cannot be opened or a --trace or --record file could not be written whole
 (said once; the game plays on) or this help or the version could not be
-written, 2 for a bad command line, 255 after a fatal error (a missing or
-damaged file, a folder that cannot be written).
+written or a watched run did not reach the score its file claims, 2 for a
+bad command line or a RUN-FILE that is no run file this version plays (said
+in the prompt, or in the window when started from Explorer), 255 after a
+fatal error (a missing or damaged file, a folder that cannot be written).
 )"};
 }
 

@@ -14,7 +14,8 @@ std::vector<std::string> ArtFolderPlaces() {
 std::vector<std::string> ExitStatuses() {
   return {"0 when the game is left through its menu or its window is\nclosed",
           "1 when the window cannot be opened or a --trace or --record file\ncould not be written",
-          "2 for a\nbad command line", "255 after a fatal error", "128+N when signal N"};
+          "2 for a bad command line or a RUN-FILE", "255 after a fatal error",
+          "128+N when signal N"};
 }
 
 namespace {

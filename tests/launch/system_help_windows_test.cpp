@@ -14,8 +14,8 @@ std::vector<std::string> ArtFolderPlaces() {
 
 std::vector<std::string> ExitStatuses() {
   return {"%errorlevel%", "0 when the\ngame is left through its menu or its window is closed",
-          "1 when the window\ncannot be opened", "2 for a bad command line",
-          "255 after a fatal error"};
+          "1 when the window\ncannot be opened", "2 for a\nbad command line or a RUN-FILE",
+          "255 after a\nfatal error"};
 }
 
 namespace {
