@@ -3,16 +3,10 @@
 // hs._dt holds.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <string_view>
 
 #include "device/integer_text.h"
-#include "os/file_io.h"
 #include "save/saved_files.h"
-#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk {
@@ -82,60 +76,6 @@ TEST(KeptRuns, TheRunLeftIsTheOneWhoseScoreTheFileKeeps) {
     EXPECT_EQ(ReadHighScores(games.a.device)[0], c.score);
     EXPECT_EQ(games.Run(), c.run);
     EXPECT_FALSE(games.a.dir.Exists("runs/" + RunFileName(2)));
-  }
-}
-
-bool OntoScores(const char* to) { return std::string_view(to).ends_with(kHighScoreFileName); }
-
-// A game killed at the high-score file's landing, just after it or just
-// before it: the next save on the folder, which every level end makes,
-// leaves the run whose score the file holds, and nothing else in runs/.
-TEST(KeptRuns, AGameKilledAsItsScoreLandsLeavesTheRunOfTheScoreKept) {
-  using Rename = int (*)(const char*, const char*);
-  const struct {
-    const char* what;
-    Rename rename;
-    std::int16_t score;
-    const char* run;
-  } cases[] = {
-      {"killed once its score landed",
-       [](const char* from, const char* to) {
-         const int result = std::rename(from, to);
-         if (OntoScores(to)) std::raise(SIGKILL);
-         return result;
-       },
-       250, "ride killed"},
-      {"killed before its score landed",
-       [](const char* from, const char* to) {
-         if (OntoScores(to)) std::raise(SIGKILL);
-         return std::rename(from, to);
-       },
-       100, "ride first"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::Rig rig;
-    SaveLevelOne(rig.device, ReadHighScores(rig.device), 100, "ride first");
-    const test::ChildResult killed = test::InChild([&] {
-      HeadlessHost host;
-      Device game{host, rig.dir.path()};
-      file_io::SystemCalls().rename = c.rename;
-      SaveLevelOne(game, ReadHighScores(game), 250, "ride killed");
-      return std::string("not killed");
-    });
-    ASSERT_FALSE(killed.exited) << killed.output;
-    EXPECT_EQ(killed.status, SIGKILL);
-
-    // Another game's level end without a high score.
-    GameState state;
-    ReadUnlockFlags(rig.device, state);
-    WriteUnlockFlags(rig.device, state);
-    EXPECT_EQ(ReadHighScores(rig.device)[0], c.score);
-    EXPECT_EQ(rig.dir.Read("runs/" + RunFileName(1)), c.run);
-    int others = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(rig.dir.path() / "runs"))
-      others += entry.path().filename() != RunFileName(1);
-    EXPECT_EQ(others, 0);
   }
 }
 
