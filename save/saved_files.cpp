@@ -62,9 +62,15 @@ Failure LandPendingRuns(const Device& device, const HighScores& scores, int ours
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     found.push_back(it->path());
   Failure failed;
-  for (const fs::path& pending : found)
+  for (const fs::path& pending : found) {
+    const std::string name = pending.filename().string();
+    // What a game killed while it wrote a pending run left of it.
+    if (const std::size_t next = name.find(".next."); name.starts_with("..") && next != name.npos) {
+      file_io::RemoveStaleTemporaries(folder, name.substr(1, next + 4));
+      continue;
+    }
     for (int level = 1; level <= kLevelCount; ++level) {
-      const std::optional<int> score = PendingScore(pending.filename().string(), level);
+      const std::optional<int> score = PendingScore(name, level);
       if (!score) continue;
       if (*score == scores[level - 1]) {
         const fs::path target = folder / RunFileName(level);
@@ -79,6 +85,7 @@ Failure LandPendingRuns(const Device& device, const HighScores& scores, int ours
       }
       fs::remove(pending, ec);
     }
+  }
   return failed;
 }
 

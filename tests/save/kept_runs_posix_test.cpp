@@ -24,8 +24,8 @@ void SaveLevelOne(Device& device, std::int16_t score, const char* ride) {
 bool OntoScores(const char* to) { return std::string_view(to).ends_with(kHighScoreFileName); }
 
 // A game killed at the high-score file's landing, just after it or just
-// before it: the next save on the folder, which every level end makes,
-// leaves the run whose score the file holds, and nothing else in runs/.
+// before it, or while its run was written: the next save on the folder, which every level end
+// makes, leaves the run whose score the file holds, and nothing else in runs/.
 TEST(KeptRuns, AGameKilledAsItsScoreLandsLeavesTheRunOfTheScoreKept) {
   using Rename = int (*)(const char*, const char*);
   const struct {
@@ -44,6 +44,12 @@ TEST(KeptRuns, AGameKilledAsItsScoreLandsLeavesTheRunOfTheScoreKept) {
       {"killed before its score landed",
        [](const char* from, const char* to) {
          if (OntoScores(to)) std::raise(SIGKILL);
+         return std::rename(from, to);
+       },
+       100, "ride first"},
+      {"killed as its run was written, before its score",
+       [](const char* from, const char* to) {
+         if (std::string_view(to).ends_with(".next")) std::raise(SIGKILL);
          return std::rename(from, to);
        },
        100, "ride first"},
