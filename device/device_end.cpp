@@ -6,6 +6,11 @@
 #include "os/terminal_text.h"
 
 namespace zwerk {
+namespace {
+
+const char* const kFatalNotice = "any key ends the game";
+
+}  // namespace
 
 void Device::Fatal(std::string_view message, std::string_view place) {
   Refuse(std::string(message) + ": " + std::string(place), 255);
@@ -18,6 +23,8 @@ void Device::Refuse(std::string_view text, int status) {
   EndLine();
   PrintLine(text);
   PrintItem("Hit any key to return to system");
+  // Said over the host's usual hint, which would name the menus' keys.
+  host_.Notice(kFatalNotice);
   // A short pause so a key already on its way does not dismiss the message.
   const host::Nanos until = host_.Now() + 500'000'000;
   while (host_.Now() < until) {

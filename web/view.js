@@ -162,9 +162,11 @@
     pad: 'The game waits: A chooses, X rides on.',
   };
   var waiting = false;
+  var notice = '';  // the game's own words, over the hint while they last
   var input = navigator.maxTouchPoints > 0 ? 'touch' : 'keys';
   function showHint() {
-    var text = waiting ? kHints[input] : '';
+    var text = notice ? notice.charAt(0).toUpperCase() + notice.slice(1) + '.'
+                      : waiting ? kHints[input] : '';
     document.body.dataset.keyWait = waiting ? 'yes' : 'no';
     if (hint.textContent === text) return;
     hint.textContent = text;
@@ -185,6 +187,10 @@
   });
   Module.onKeyWait = function(on) {
     waiting = on;
+    showHint();
+  };
+  Module.onNotice = function(text) {
+    notice = text;
     showHint();
   };
 

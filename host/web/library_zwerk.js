@@ -181,6 +181,10 @@ mergeInto(LibraryManager.library, {
     if (Module['onKeyWait']) Module['onKeyWait'](waiting !== 0);
   },
 
+  zwerk_notice: function(notice) {
+    if (Module['onNotice']) Module['onNotice'](UTF8ToString(notice));
+  },
+
   zwerk_sleep_until__deps: ['$Zwerk'],
   zwerk_sleep_until: function(wallMs) {
     Asyncify.handleSleep(function(wakeUp) {

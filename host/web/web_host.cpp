@@ -34,6 +34,9 @@ int zwerk_next_event(char* code, int codeSize, char* key, int keySize, double* n
 void zwerk_took_key(const char* line, double atMs);
 // The game waits for a key (1) or plays on (0).
 void zwerk_key_wait(int waiting);
+// What the game says where the player looks, over the line's hint; empty
+// takes it back.
+void zwerk_notice(const char* notice);
 // The picture in `pixels` is new in this rectangle: drawn at the display's
 // next refresh, with whatever else is new by then.
 void zwerk_show(const std::uint32_t* pixels, int x, int y, int w, int h);
@@ -132,6 +135,8 @@ bool WebHost::WaitOnWall(Nanos until) {
 }
 
 void WebHost::KeyWaitChanged(bool waiting) { zwerk_key_wait(waiting ? 1 : 0); }
+
+void WebHost::Notice(const std::string& notice) { zwerk_notice(notice.c_str()); }
 
 void WebHost::Took(const host::TimedKey& key) {
   zwerk_took_key(recording::KeyScriptLine(key.at - lastTaken_, key.event.keyString).c_str(),

@@ -78,6 +78,7 @@ class WebHost : public host::WallHost {
   void Persist(bool now = false);
   void Took(const host::TimedKey& key);
   void KeyWaitChanged(bool waiting) override;
+  void Notice(const std::string& notice) override;
 
   web::BrowserKeyboard keyboard_;
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons

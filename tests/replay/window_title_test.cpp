@@ -80,5 +80,25 @@ TEST_F(WindowTitle, APauseSaysSpaceRidesOnAndAScreenshotsTwoFilesSayTheirNamesAW
   window.Stop();
 }
 
+TEST_F(WindowTitle, AFatalErrorsPromptSaysAnyKeyEndsTheGame) {
+  fs::remove(s.base() / "mm._dt");  // the main menu's picture, needed past the intro
+  std::string intro;
+  for (int i = 0; i < 4; ++i) intro += "500 Enter\n";
+  s.dir.Write("intro.keys", intro);
+  const fs::path log = s.dir.path() / "game.log";
+  Background window(game, {"--data", s.base().string(), "--save-dir", s.game().string()}, s.base(),
+                    log);
+  id = FindGameWindow(tools, window);
+  ASSERT_FALSE(id.empty()) << "no game window: " << ReadFile(log);
+  PlayScriptInWindow(tools, s.dir.path() / "intro.keys", s.keys);
+  const std::string fatal = "Zwerk Day - any key ends the game\n";
+  EXPECT_EQ(TitleBecomes(fatal, 8000), fatal) << ReadFile(log);
+  std::this_thread::sleep_for(milliseconds(1000));  // past the prompt's guard against early keys
+  Press("Return");
+  for (int i = 0; i < 100 && window.Running(); ++i) std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_FALSE(window.Running()) << "the key ends the game";
+  EXPECT_EQ(window.Stop(), 255) << ReadFile(log);
+}
+
 }  // namespace
 }  // namespace zwerk::test::replay

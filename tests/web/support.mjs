@@ -153,8 +153,10 @@ export class Replay {
     fs.rmSync(this.game, { recursive: true, force: true });
     fs.cpSync(this.base, this.game, { recursive: true });
     // Run beside the folder, named as the page names its own ("game"), so
-    // that messages naming files read the same.
-    const run = spawnSync(replayProgram, ['--data', path.basename(this.game), '--keys', keysFile,
+    // that messages naming files read the same; it saves there too, where
+    // the tests read what it saved.
+    const game = path.basename(this.game);
+    const run = spawnSync(replayProgram, ['--data', game, '--save-dir', game, '--keys', keysFile,
                                           '--until', String(untilMs), '--trace', traceFile, ...args],
                           { encoding: 'utf8', cwd: path.dirname(this.game) });
     if (run.error) throw run.error;
