@@ -254,8 +254,8 @@ struct SdlHost::Impl {
     ShowTitle();
   }
 
-  bool Draw(const Frame& frame) {
-    if (!screen.Show(frame)) return false;
+  bool Draw(const Frame& frame, const std::optional<host::Rect>& changed) {
+    if (!screen.Show(frame, changed)) return false;
     drewSincePump = true;
     exposed = false;  // drawn whole after any loss
     ++shown;
@@ -274,7 +274,7 @@ struct SdlHost::Impl {
   void Redraw() {
     // Until it is drawn: a window in the middle of a resize may have no
     // picture to draw into yet.
-    if (!exposed || shown == 0 || !screen.Show(self.shown())) return;
+    if (!exposed || shown == 0 || !screen.Show(self.shown(), std::nullopt)) return;
     exposed = false;
     drewSincePump = true;
   }
@@ -368,7 +368,8 @@ void SdlHost::WaitBegins(host::Nanos /*until*/, std::optional<host::Nanos>& rest
   if (SDL_NumJoysticks() != 0)
     rest.reset();
   else
-    rest = std::min(*rest, impl_->title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()));
+    rest = std::min(*rest,
+                    impl_->title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()));
 }
 
 bool SdlHost::WaitOnWall(host::Nanos until) {
@@ -387,7 +388,9 @@ void SdlHost::KeysHanded() { impl_->replaceableKey.reset(); }
 
 void SdlHost::KeyWaitChanged(bool waiting) { impl_->TellKeyWait(waiting); }
 
-bool SdlHost::Draw(const Frame& frame) { return impl_->Draw(frame); }
+bool SdlHost::Draw(const Frame& frame, const std::optional<host::Rect>& changed) {
+  return impl_->Draw(frame, changed);
+}
 
 void SdlHost::Unchanged() { impl_->Redraw(); }
 
