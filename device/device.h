@@ -16,6 +16,7 @@
 
 #include "device/frame.h"
 #include "device/host.h"
+#include "device/mem_image.h"
 #include "device/sprite_slot.h"
 #include "os/file_io.h"
 #include "os/file_lock.h"
@@ -148,14 +149,16 @@ class Device {
   static constexpr int kTightLoopPolls = 3;
   int emptyPollsSinceWait_ = 0;
 
-  // Picture and sprite files, kept after their first read: the run loads the
-  // street picture every frame. A file that changes on disk is read again.
+  // Picture and sprite files, kept read and decoded after their first load:
+  // the run loads the street picture every frame. A file that changes on
+  // disk is read and decoded again.
   struct CachedFile {
     std::filesystem::path path;
     std::string place;  // where a fatal error says it happened
     bool read = false;
     file_io::FileStamp stamp;
     std::vector<std::uint8_t> bytes;
+    DecodedMemImage image;  // of `bytes`, into which it points
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;
   void HoldSaveLock();

@@ -21,7 +21,7 @@ std::filesystem::path Device::PathOf(std::string_view name) const {
 }
 
 // The street picture is loaded every frame, so the path and the message are
-// made once per file, and a cached file costs one stat.
+// made and the file decoded once, and a cached file costs one stat.
 const Device::CachedFile& Device::ReadImageFile(std::string_view name) {
   auto it = imageCache_.find(name);
   if (it == imageCache_.end()) {
@@ -39,6 +39,7 @@ const Device::CachedFile& Device::ReadImageFile(std::string_view name) {
           file_io::ReadPlainFile(entry.path, kMemImageBound, entry.bytes, &entry.stamp);
       !cause.empty())
     Fatal(cause, entry.place);
+  entry.image = DecodeMemImage(entry.bytes);
   entry.read = true;
   return entry;
 }
@@ -46,7 +47,7 @@ const Device::CachedFile& Device::ReadImageFile(std::string_view name) {
 void Device::LoadMemImage(std::string_view name, std::span<std::uint8_t> dest, bool toHeaderPlace) {
   const CachedFile& file = ReadImageFile(name);
   const std::string& place = file.place;
-  const DecodedMemImage image = DecodeMemImage(file.bytes);
+  const DecodedMemImage& image = file.image;
   if (image.status == MemImageStatus::kBadHeader) Fatal("Bad file mode", place);
   std::size_t offset = 0;
   if (toHeaderPlace) {

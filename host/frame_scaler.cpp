@@ -5,6 +5,40 @@
 
 namespace zwerk::host {
 
+namespace {
+
+// Eight bytes at a time: a run frame's rows are compared out to the skater
+// from both sides, and a byte at a time that is most of the look.
+using Word = std::uint64_t;
+constexpr int kWordBytes = sizeof(Word);
+static_assert(Frame::kWidth % kWordBytes == 0);
+
+Word Differs(const std::uint8_t* a, const std::uint8_t* b) {
+  Word x, y;
+  std::memcpy(&x, a, kWordBytes);
+  std::memcpy(&y, b, kWordBytes);
+  return x ^ y;
+}
+
+// The first (last) byte of a row that differs, looking no further than
+// `limit` on from its start (back from its end); `limit` when none does.
+int FirstDiffering(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+  int x = 0;
+  while (x + kWordBytes <= limit && Differs(a + x, b + x) == 0) x += kWordBytes;
+  while (x < limit && a[x] == b[x]) ++x;
+  return x;
+}
+
+int LastDiffering(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+  int x = Frame::kWidth;
+  while (x - kWordBytes >= limit && Differs(a + x - kWordBytes, b + x - kWordBytes) == 0)
+    x -= kWordBytes;
+  while (x > limit && a[x - 1] == b[x - 1]) --x;
+  return x - 1;
+}
+
+}  // namespace
+
 std::optional<Rect> ChangedRect(const Frame& now, const Frame& before) {
   constexpr int kW = Frame::kWidth;
   const std::uint8_t* a = now.bytes.data();
@@ -18,16 +52,8 @@ std::optional<Rect> ChangedRect(const Frame& now, const Frame& before) {
   for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* ra = a + y * kW;
     const std::uint8_t* rb = b + y * kW;
-    for (int x = 0; x < left; ++x)
-      if (ra[x] != rb[x]) {
-        left = x;
-        break;
-      }
-    for (int x = kW - 1; x > right; --x)
-      if (ra[x] != rb[x]) {
-        right = x;
-        break;
-      }
+    left = FirstDiffering(ra, rb, left);
+    right = LastDiffering(ra, rb, right + 1);
   }
   return Rect{left, top, right - left + 1, bottom - top + 1};
 }

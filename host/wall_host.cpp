@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "device/retrace.h"
+#include "host/frame_scaler.h"
 
 namespace zwerk::host {
 
@@ -33,7 +34,7 @@ void WallHost::TellKeyWait() {
 }
 
 void WallHost::WaitFor(Nanos deadline, bool resting) {
-  Flush();
+  const bool seen = Flush();
   // A key played back wakes the wait at its own moment, as in a replay.
   const std::optional<Nanos> played = playback_.next();
   if (played && *played <= pace_.game()) return;
@@ -45,7 +46,7 @@ void WallHost::WaitFor(Nanos deadline, bool resting) {
   // back, its next look at the clock, the moment the wait becomes a wait for
   // a key, the stop moment, and whatever the host adds.
   std::optional<Nanos> rest;
-  if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
+  if (resting && latest_ && (pace_.ahead() || seen || !IsNew(*latest_)))
     rest =
         std::min({played.value_or(std::numeric_limits<Nanos>::max()), Wall() + WallPace::kRestLook,
                   keyWait_.turnsAt().value_or(std::numeric_limits<Nanos>::max()), stopAt_});
@@ -97,25 +98,39 @@ void WallHost::KeyboardPolled() {
   pace_.Polled();
 }
 
-void WallHost::Flush() {
+bool WallHost::Flush() {
   const std::int64_t refresh = retrace::RefreshIndex(pace_.game());
-  if (!latest_ || refresh == lastLook_ || pace_.ahead()) return;
+  if (!latest_ || refresh == lastLook_ || pace_.ahead()) return false;
   lastLook_ = refresh;
-  if (!IsNew(*latest_)) return Unchanged();
+  // One look at the frame tells both whether it is new and what to draw.
+  const std::optional<Rect> changed = Changes(*latest_);
+  if (!changed) {
+    Unchanged();
+    return true;
+  }
   pace_.CatchUp();
-  Show(*latest_);
+  return Show(*latest_, changed);
 }
 
-void WallHost::Show(const Frame& frame) {
-  if (!Draw(frame)) return;
-  std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
+void WallHost::Show(const Frame& frame) { Show(frame, Changes(frame)); }
+
+bool WallHost::Show(const Frame& frame, const std::optional<Rect>& changed) {
+  if (!Draw(frame, changed)) return false;
+  // Outside the changed rows the picture shown is the frame already.
+  if (changed) {
+    const std::size_t from = static_cast<std::size_t>(changed->y) * Frame::kWidth;
+    const std::size_t rows = static_cast<std::size_t>(changed->h) * Frame::kWidth;
+    std::memcpy(shown_.bytes.data() + from, frame.bytes.data() + from, rows);
+  }
   shown_.palette = frame.palette;
   shownKnown_ = true;
+  return true;
 }
 
-bool WallHost::IsNew(const Frame& frame) const {
-  return !shownKnown_ || frame.palette != shown_.palette ||
-         std::memcmp(frame.bytes.data(), shown_.bytes.data(), Frame::kVisibleBytes) != 0;
+std::optional<Rect> WallHost::Changes(const Frame& frame) const {
+  if (!shownKnown_ || frame.palette != shown_.palette)
+    return Rect{0, 0, Frame::kWidth, Frame::kHeight};
+  return ChangedRect(frame, shown_);
 }
 
 }  // namespace zwerk::host

@@ -20,6 +20,7 @@
 #include "host/close_request.h"
 #include "host/key_playback.h"
 #include "host/key_wait.h"
+#include "host/scaling.h"
 #include "host/wall_pace.h"
 
 namespace zwerk::host {
@@ -61,9 +62,10 @@ class WallHost : public Host {
   // Waits on the wall until a key of the player's is waiting
   // (PlayerKeyWaiting) or the wall reaches `until`; true when a key is.
   virtual bool WaitOnWall(Nanos until) = 0;
-  // Draws `frame`, whatever of it differs from shown(); false when nothing
-  // was drawn.
-  virtual bool Draw(const Frame& frame) = 0;
+  // Draws `frame`: `changed`, the part of it that differs from shown(), or
+  // all of it where the output has lost its picture; false when nothing was
+  // drawn. `changed` is nothing when the frame is shown() already.
+  virtual bool Draw(const Frame& frame, const std::optional<Rect>& changed) = 0;
   // A look at the picture found nothing new to show.
   virtual void Unchanged() {}
   // A wait for a key until `until` begins; `rest`, how far a loop that shows
@@ -84,12 +86,16 @@ class WallHost : public Host {
 
   // Shows the latest frame unless this refresh has had its look already; a
   // new picture waits for its moment on the wall clock. Ahead after a rest,
-  // the polls of time gone by show nothing.
-  void Flush();
+  // the polls of time gone by show nothing. True when this look found the
+  // output showing the latest frame, or made it show it.
+  bool Flush();
   // Draws `frame` at once; shown() is then what it drew.
   void Show(const Frame& frame);
   // A picture that the output does not show yet.
-  bool IsNew(const Frame& frame) const;
+  bool IsNew(const Frame& frame) const { return Changes(frame).has_value(); }
+  // What of `frame` differs from what the output shows: all of it when that
+  // is not known or the palette differs; nothing when it is the same.
+  std::optional<Rect> Changes(const Frame& frame) const;
   // What the output shows is not known: the next picture is new, whole.
   void ForgetShown() { shownKnown_ = false; }
   bool shownKnown() const { return shownKnown_; }
@@ -113,6 +119,7 @@ class WallHost : public Host {
 
  private:
   void WaitFor(Nanos deadline, bool resting);
+  bool Show(const Frame& frame, const std::optional<Rect>& changed);
   void Deliver(TimedKey key, std::vector<KeyEvent>& out);
   void TellKeyWait();
 

@@ -290,8 +290,8 @@ struct SdlHost::Impl {
     ShowTitle();
   }
 
-  bool Draw(const Frame& frame) {
-    if (!screen.Show(frame)) return false;
+  bool Draw(const Frame& frame, const std::optional<host::Rect>& changed) {
+    if (!screen.Show(frame, changed)) return false;
     drewSincePump = true;
     exposed = false;  // drawn whole after any loss
     ++shown;
@@ -310,7 +310,7 @@ struct SdlHost::Impl {
   void Redraw() {
     // Until it is drawn: a window in the middle of a resize may have no
     // picture to draw into yet.
-    if (!exposed || shown == 0 || !screen.Show(self.shown())) return;
+    if (!exposed || shown == 0 || !screen.Show(self.shown(), std::nullopt)) return;
     exposed = false;
     drewSincePump = true;
   }
@@ -447,7 +447,9 @@ void SdlHost::KeysHanded() { impl_->replaceableKey.reset(); }
 
 void SdlHost::KeyWaitChanged(bool waiting) { impl_->TellKeyWait(waiting); }
 
-bool SdlHost::Draw(const Frame& frame) { return impl_->Draw(frame); }
+bool SdlHost::Draw(const Frame& frame, const std::optional<host::Rect>& changed) {
+  return impl_->Draw(frame, changed);
+}
 
 void SdlHost::Unchanged() { impl_->Redraw(); }
 

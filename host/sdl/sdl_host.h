@@ -88,7 +88,7 @@ class SdlHost : public host::WallHost {
  private:
   void TakeEvents() override;
   bool WaitOnWall(host::Nanos until) override;
-  bool Draw(const Frame& frame) override;
+  bool Draw(const Frame& frame, const std::optional<host::Rect>& changed) override;
   void Unchanged() override;
   void WaitBegins(host::Nanos until, std::optional<host::Nanos>& rest) override;
   void KeyWaitChanged(bool waiting) override;

@@ -199,7 +199,7 @@ void SdlScreen::ToggleFullscreen() {
   whole_ = true;
 }
 
-bool SdlScreen::Show(const Frame& frame) {
+bool SdlScreen::Show(const Frame& frame, const std::optional<host::Rect>& changed) {
   const std::optional<Presenter::Canvas> canvas = presenter_->Prepare();
   if (!canvas) return false;
   if (canvas->fresh) whole_ = true;
@@ -212,30 +212,29 @@ bool SdlScreen::Show(const Frame& frame) {
     whole_ = true;
   }
   if (frame.palette != shown_.palette) whole_ = true;
-  std::optional<host::Rect> changed;
-  if (whole_) {
-    changed = host::Rect{0, 0, Frame::kWidth, Frame::kHeight};
+  if (!whole_ && !changed) return false;
+  const host::Rect source = whole_ ? host::Rect{0, 0, Frame::kWidth, Frame::kHeight} : *changed;
+  if (whole_)
     colours_ =
         host::OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
           return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
         });
-  } else {
-    changed = host::ChangedRect(frame, shown_);
-    if (!changed) return false;
-  }
 
   const std::optional<host::PixelTarget> pixels = presenter_->Lock();
   if (!pixels) return false;
   if (whole_)
     for (int y = 0; y < canvas->h; ++y)
       std::fill_n(pixels->pixels + static_cast<std::ptrdiff_t>(y) * pixels->pitch, canvas->w, 0u);
-  host::Rect sent = sharp_ ? sharp_->Draw(frame, colours_, *changed, *pixels)
-                           : host::ScaleRect(frame, colours_, *changed, place.wholeX, place.wholeY,
+  host::Rect sent = sharp_ ? sharp_->Draw(frame, colours_, source, *pixels)
+                           : host::ScaleRect(frame, colours_, source, place.wholeX, place.wholeY,
                                              *pixels, place.dest.x, place.dest.y);
   if (whole_) sent = {0, 0, canvas->w, canvas->h};
   presenter_->Send(sent);
 
-  std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
+  // Outside the rows drawn the picture shown is the frame already.
+  const std::size_t from = static_cast<std::size_t>(source.y) * Frame::kWidth;
+  std::memcpy(shown_.bytes.data() + from, frame.bytes.data() + from,
+              static_cast<std::size_t>(source.h) * Frame::kWidth);
   shown_.palette = frame.palette;
   whole_ = false;
   return true;

@@ -35,7 +35,11 @@ class SdlScreen {
   SdlScreen& operator=(const SdlScreen&) = delete;
 
   // Shows what changed since the last call; false when nothing had.
-  bool Show(const Frame& frame);
+  bool Show(const Frame& frame) { return Show(frame, host::ChangedRect(frame, shown_)); }
+  // The same where the caller has compared the frame already: `changed` is
+  // what differs from the last picture shown (nothing: none of it). All of
+  // it is drawn after a loss, a new size or a new palette.
+  bool Show(const Frame& frame, const std::optional<host::Rect>& changed);
   // The window's contents are lost or the wrong size: the next Show draws all.
   void Invalidate() { whole_ = true; }
   // The window's icon: kWindowIconBytes of RGBA (host/window_icon.h).

@@ -198,19 +198,14 @@ void WebHost::TakeEvents() {
   pads_.Repeat(Wall(), pending);
 }
 
-bool WebHost::Draw(const Frame& frame) {
-  std::optional<host::Rect> changed;
-  if (!shownKnown() || frame.palette != shown().palette) {
+bool WebHost::Draw(const Frame& frame, const std::optional<host::Rect>& changed) {
+  if (!changed) return false;
+  if (!shownKnown() || frame.palette != shown().palette)
     // The canvas's bytes are red, green, blue and alpha in memory order.
     colours_ =
         host::OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
           return 0xFF000000u | std::uint32_t{b} << 16 | std::uint32_t{g} << 8 | r;
         });
-    changed = host::Rect{0, 0, Frame::kWidth, Frame::kHeight};
-  } else {
-    changed = host::ChangedRect(frame, shown());
-    if (!changed) return false;
-  }
   const host::Rect r = host::ScaleRect(frame, colours_, *changed, 1, 1,
                                        host::PixelTarget{pixels_.data(), Frame::kWidth}, 0, 0);
   zwerk_show(pixels_.data(), r.x, r.y, r.w, r.h);

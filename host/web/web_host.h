@@ -73,7 +73,7 @@ class WebHost : public host::WallHost {
  private:
   void TakeEvents() override;
   bool WaitOnWall(Nanos until) override;
-  bool Draw(const Frame& frame) override;
+  bool Draw(const Frame& frame, const std::optional<host::Rect>& changed) override;
   void WaitBegins(Nanos until, std::optional<Nanos>& rest) override;
   void Persist(bool now = false);
   void Took(const host::TimedKey& key);

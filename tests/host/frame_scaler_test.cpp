@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace zwerk::host {
@@ -26,6 +28,27 @@ TEST(FrameScalerTest, TheChangedRectangleBoundsEveryChangedPixel) {
     for (auto [x, y] : c.changed) now.At(x, y) = 7;
     now.bytes[Frame::kVisibleBytes + 3] = 9;  // past the picture: never shown
     EXPECT_EQ(ChangedRect(now, before), c.want) << c.changed.size() << " changed pixels";
+  }
+}
+
+// The rectangle is found eight bytes at a time: changes on either side of a
+// word's edge, and several in rows that differ, bound as pixel by pixel.
+TEST(FrameScalerTest, TheChangedRectangleIsTheSameFoundWordByWord) {
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 300; ++round) {
+    Frame before, now;
+    std::optional<Rect> want;
+    const int changes = round % 5;
+    for (int i = 0; i < changes; ++i) {
+      const int x = static_cast<int>(random() % Frame::kWidth);
+      const int y = static_cast<int>(random() % Frame::kHeight);
+      now.At(x, y) = static_cast<std::uint8_t>(1 + random() % 255);
+      const Rect r = want.value_or(Rect{x, y, 1, 1});
+      const int left = std::min(r.x, x), top = std::min(r.y, y);
+      const int right = std::max(r.x + r.w, x + 1), bottom = std::max(r.y + r.h, y + 1);
+      want = Rect{left, top, right - left, bottom - top};
+    }
+    EXPECT_EQ(ChangedRect(now, before), want) << "round " << round;
   }
 }
 
