@@ -17,7 +17,7 @@
 #include "recording/run_keeper.h"
 #include "recording/trace_writer.h"
 #include "screens/panel_texts.h"
-#include "shell/play_attempt.h"
+#include "shell/attempt_replay.h"
 #include "shell/start_up.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
@@ -87,10 +87,6 @@ std::unique_ptr<recording::TraceWriter> TraceOf(recording::Outputs& outputs, Hea
   return nullptr;
 }
 
-// Game time a kept attempt may go on after its last key before it is given
-// up: far longer than a level takes, short enough that a ride paused for
-// good ends.
-constexpr host::Nanos kAfterLastKey = Ms(600'000);
 constexpr int kNotReached = 1;
 
 int Verify(const Options& options) {
@@ -102,21 +98,15 @@ int Verify(const Options& options) {
     return kBadArguments;
   }
   CheckDataFolder(options.dataDir);
-  HeadlessHost host(run.keys);
-  host.StartAt(run.start);
-  host.StopAt((run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey);
+  AttemptReplay replay(run, options.dataDir);
+  HeadlessHost& host = replay.host();
+  Device& device = replay.device();
   recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
   const std::unique_ptr<recording::TraceWriter> trace = TraceOf(outputs, host);
   std::multiset<std::int64_t> unreached;
   WatchMoments(host, options, unreached);
-  Device device(host, options.dataDir);
   device.SetProgramName("zwerk-replay");
-  std::optional<GameState> end;
-  try {
-    end = PlayAttempt(device, run, trace.get());
-  } catch (const host::ProgramExit&) {
-    // A fatal error (told on stderr), or the ride given up: no level end.
-  }
+  const std::optional<GameState> end = replay.Play(trace.get());
   TellUnreached(unreached, host);
   if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
   if (options.finalText) PrintText(device.frame(), "end");
