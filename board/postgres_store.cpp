@@ -66,7 +66,7 @@ class Result {
   PGresult* result_;
 };
 
-class PostgresStore : public Store {
+class PostgresStore : public SqlStore {
  public:
   explicit PostgresStore(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -86,28 +86,26 @@ class PostgresStore : public Store {
   }
   ~PostgresStore() override { PQfinish(conn_); }
 
-  Placed Add(const NewRun& run) override {
-    const std::lock_guard lock(mutex_);
-    const std::string level = std::to_string(run.level), score = std::to_string(run.score),
-                      skater = std::to_string(run.skater), speed = std::to_string(run.speed);
-    {
-      const Result added = Run(kInsert, {run.digest, level, score, skater, speed, run.name,
-                                         run.when, run.text});
-      if (added.Rows() == 1) {
-        Placed placed{added.Int(0, 0), run.level, run.score, 0, true};
-        placed.rank = Rank(placed);
-        return placed;
-      }
-    }
-    // Another process took the same run first: its entry is this one.
-    std::optional<Placed> there = Found(run.digest);
-    if (!there) throw StoreError("postgresql: a run neither added nor found");
-    return *there;
+  std::optional<std::int64_t> Insert(const NewRun& run) override {
+    const Result added =
+        Run(kInsert, {run.digest, std::to_string(run.level), std::to_string(run.score),
+                      std::to_string(run.skater), std::to_string(run.speed), run.name, run.when,
+                      run.text});
+    if (added.Rows() != 1) return std::nullopt;
+    return added.Int(0, 0);
   }
 
-  std::optional<Placed> Find(const std::string& digest) override {
-    const std::lock_guard lock(mutex_);
-    return Found(digest);
+  std::optional<Placed> Row(const std::string& digest) override {
+    const Result found = Run(kFind, {digest});
+    if (found.Rows() != 1) return std::nullopt;
+    return Placed{found.Int(0, 0), static_cast<int>(found.Int(0, 1)),
+                  static_cast<int>(found.Int(0, 2)), 0, false};
+  }
+
+  std::int64_t Before(const Placed& placed) override {
+    const Result rank = Run(kRank, {std::to_string(placed.level), std::to_string(placed.score),
+                                    std::to_string(placed.id)});
+    return rank.Int(0, 0);
   }
 
   std::vector<Entry> Board(int level, int limit) override {
@@ -137,21 +135,6 @@ class PostgresStore : public Store {
   }
   [[noreturn]] void Fail() { throw StoreError("postgresql: " + OneLine(PQerrorMessage(conn_))); }
 
-  std::optional<Placed> Found(const std::string& digest) {
-    const Result found = Run(kFind, {digest});
-    if (found.Rows() != 1) return std::nullopt;
-    Placed placed{found.Int(0, 0), static_cast<int>(found.Int(0, 1)),
-                  static_cast<int>(found.Int(0, 2)), 0, false};
-    placed.rank = Rank(placed);
-    return placed;
-  }
-
-  std::int64_t Rank(const Placed& placed) {
-    const Result rank = Run(kRank, {std::to_string(placed.level), std::to_string(placed.score),
-                                    std::to_string(placed.id)});
-    return rank.Int(0, 0) + 1;
-  }
-
   void Prepare() {
     for (const Prepared& p : kStatements) {
       const Result prepared(PQprepare(conn_, p.name, p.sql, 0, nullptr));
@@ -178,7 +161,6 @@ class PostgresStore : public Store {
   }
 
   PGconn* conn_;
-  std::mutex mutex_;
 };
 
 }  // namespace

@@ -76,7 +76,7 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-class SqliteStore : public Store {
+class SqliteStore : public SqlStore {
  public:
   explicit SqliteStore(const std::string& file) {
     const int rc = sqlite3_open_v2(file.c_str(), &db_,
@@ -111,28 +111,29 @@ class SqliteStore : public Store {
   }
   ~SqliteStore() override { Close(); }
 
-  Placed Add(const NewRun& run) override {
-    const std::lock_guard lock(mutex_);
-    {
-      auto use = insert_->Begin();
-      use.Bind(run.digest).Bind(run.level).Bind(run.score).Bind(run.skater).Bind(run.speed);
-      use.Bind(run.name).Bind(run.when).Bind(run.text);
-      if (use.Step()) {
-        Placed placed{use.Int(0), run.level, run.score, 0, true};
-        while (use.Step()) {
-        }
-        placed.rank = Rank(placed);
-        return placed;
-      }
+  std::optional<std::int64_t> Insert(const NewRun& run) override {
+    auto use = insert_->Begin();
+    use.Bind(run.digest).Bind(run.level).Bind(run.score).Bind(run.skater).Bind(run.speed);
+    use.Bind(run.name).Bind(run.when).Bind(run.text);
+    if (!use.Step()) return std::nullopt;
+    const std::int64_t id = use.Int(0);
+    while (use.Step()) {
     }
-    std::optional<Placed> there = Found(run.digest);
-    if (!there) throw StoreError("sqlite: a run neither added nor found");
-    return *there;
+    return id;
   }
 
-  std::optional<Placed> Find(const std::string& digest) override {
-    const std::lock_guard lock(mutex_);
-    return Found(digest);
+  std::optional<Placed> Row(const std::string& digest) override {
+    auto use = find_->Begin();
+    use.Bind(digest);
+    if (!use.Step()) return std::nullopt;
+    return Placed{use.Int(0), static_cast<int>(use.Int(1)), static_cast<int>(use.Int(2)), 0, false};
+  }
+
+  std::int64_t Before(const Placed& placed) override {
+    auto use = rank_->Begin();
+    use.Bind(placed.level).Bind(placed.score).Bind(placed.score).Bind(placed.id);
+    use.Step();
+    return use.Int(0);
   }
 
   std::vector<Entry> Board(int level, int limit) override {
@@ -155,25 +156,6 @@ class SqliteStore : public Store {
   }
 
  private:
-  std::optional<Placed> Found(const std::string& digest) {
-    Placed placed;
-    {
-      auto use = find_->Begin();
-      use.Bind(digest);
-      if (!use.Step()) return std::nullopt;
-      placed = {use.Int(0), static_cast<int>(use.Int(1)), static_cast<int>(use.Int(2)), 0, false};
-    }
-    placed.rank = Rank(placed);
-    return placed;
-  }
-
-  std::int64_t Rank(const Placed& placed) {
-    auto use = rank_->Begin();
-    use.Bind(placed.level).Bind(placed.score).Bind(placed.score).Bind(placed.id);
-    use.Step();
-    return use.Int(0) + 1;
-  }
-
   void Exec(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -193,7 +175,6 @@ class SqliteStore : public Store {
   }
 
   sqlite3* db_ = nullptr;
-  std::mutex mutex_;
   std::optional<Statement> insert_, find_, rank_, board_, text_;
 };
 

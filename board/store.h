@@ -4,6 +4,7 @@
 // committed before it is answered.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,24 @@ class Store {
   // Highest score first, ties by the earliest.
   virtual std::vector<Entry> Board(int level, int limit) = 0;
   virtual std::optional<std::string> RunText(std::int64_t id) = 0;
+};
+
+// A store over SQL: each database's statements below, the rules of taking a
+// run written once above them.
+class SqlStore : public Store {
+ public:
+  Placed Add(const NewRun& run) final;
+  std::optional<Placed> Find(const std::string& digest) final;
+
+ protected:
+  // The new row's id; nothing when the digest is there already.
+  virtual std::optional<std::int64_t> Insert(const NewRun& run) = 0;
+  // The entry with this digest, its rank not yet counted.
+  virtual std::optional<Placed> Row(const std::string& digest) = 0;
+  // How many entries of its level stand before it.
+  virtual std::int64_t Before(const Placed& placed) = 0;
+  // Held by every use of the connection.
+  std::mutex mutex_;
 };
 
 // "sqlite:FILE" or "postgresql://…" (any libpq connection URI). Makes the

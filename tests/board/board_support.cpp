@@ -69,9 +69,7 @@ std::string WithScore(const std::string& run, int score) {
 
 int ClaimedScore(const std::string& run) { return recording::ParseRun(run).score; }
 
-namespace {
-
-int Connect(int port) {
+int ConnectTo(int port, int seconds) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -82,12 +80,10 @@ int Connect(int port) {
     return -1;
   }
   // No test waits on a board for long.
-  timeval tv{30, 0};
+  timeval tv{seconds, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   return fd;
 }
-
-}  // namespace
 
 HttpReply Http(int port, const std::string& method, const std::string& target,
                const std::string& body,
@@ -98,7 +94,7 @@ HttpReply Http(int port, const std::string& method, const std::string& target,
     request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   request += "Connection: close\r\n\r\n" + body;
   HttpReply reply;
-  const int fd = Connect(port);
+  const int fd = ConnectTo(port);
   if (fd < 0) return reply;
   std::size_t sent = 0;
   while (sent < request.size()) {

@@ -28,6 +28,9 @@ struct HttpReply {
   std::string body;
 };
 
+// A connection to the board, its reads given up after `seconds`; -1 when refused.
+int ConnectTo(int port, int seconds = 30);
+
 // One request on a fresh connection.
 HttpReply Http(int port, const std::string& method, const std::string& target,
                const std::string& body = "",
