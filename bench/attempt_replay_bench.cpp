@@ -19,8 +19,8 @@ fs::path DataDir() {
 
 // Level 1 with every trick at speed 3, kept by the replay driver.
 const zwerk::recording::RunFile& Kept() {
-  static const zwerk::recording::RunFile run = zwerk::recording::ReadRunFile(
-      fs::path(__FILE__).parent_path() / "board" / "level-1.zwrun");
+  static const zwerk::recording::RunFile run =
+      zwerk::recording::ReadRunFile(fs::path(__FILE__).parent_path() / "board" / "level-1.zwrun");
   return run;
 }
 

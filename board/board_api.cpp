@@ -82,10 +82,8 @@ void BoardApi::Handle(const Request& request, const Respond& respond) {
     if (path == "/api/board") return respond(Board(request));
     if (path.starts_with("/api/runs/")) return respond(RunText(path.substr(10)));
     if (path == "/") return respond(Page());
-    if (path == "/board.css")
-      return respond({200, "text/css", Text(BoardStyle()), {}});
-    if (path == "/board.js")
-      return respond({200, "text/javascript", Text(BoardScript()), {}});
+    if (path == "/board.css") return respond({200, "text/css", Text(BoardStyle()), {}});
+    if (path == "/board.js") return respond({200, "text/javascript", Text(BoardScript()), {}});
     if (settings_.site && path == "/play")
       return respond({308, "text/plain", Text("/play/\n"), {{"Location", "/play/"}}});
     if (settings_.site && path.starts_with("/play/")) {
@@ -158,18 +156,22 @@ Reply BoardApi::Board(const Request& request) {
     limit = *value;
   }
   const std::string key = "board " + std::to_string(*level) + " " + std::to_string(limit);
-  return {200, "application/json", Cached(key, [&] {
-            std::string json = "[";
-            for (const Entry& e : store_.Board(static_cast<int>(*level), static_cast<int>(limit))) {
-              if (json.size() > 1) json += ',';
-              json += "{\"id\":" + std::to_string(e.id) + ",\"name\":" + JsonString(e.name) +
-                      ",\"score\":" + std::to_string(e.score) +
-                      ",\"skater\":" + JsonString(SkaterName(e.skater)) +
-                      ",\"speed\":" + std::to_string(e.speed) + ",\"when\":" + JsonString(e.when) +
-                      "}";
-            }
-            return json + "]";
-          }),
+  return {200,
+          "application/json",
+          Cached(key,
+                 [&] {
+                   std::string json = "[";
+                   for (const Entry& e :
+                        store_.Board(static_cast<int>(*level), static_cast<int>(limit))) {
+                     if (json.size() > 1) json += ',';
+                     json += "{\"id\":" + std::to_string(e.id) + ",\"name\":" + JsonString(e.name) +
+                             ",\"score\":" + std::to_string(e.score) +
+                             ",\"skater\":" + JsonString(SkaterName(e.skater)) +
+                             ",\"speed\":" + std::to_string(e.speed) +
+                             ",\"when\":" + JsonString(e.when) + "}";
+                   }
+                   return json + "]";
+                 }),
           {}};
 }
 
@@ -179,17 +181,22 @@ Reply BoardApi::RunText(std::string_view id) {
   std::optional<std::string> text = store_.RunText(*number);
   if (!text) return ErrorReply(404, "no such run");
   // A run never changes once taken.
-  return {200, "text/plain; charset=us-ascii", Text(std::move(*text)),
+  return {200,
+          "text/plain; charset=us-ascii",
+          Text(std::move(*text)),
           {{"Cache-Control", "public, max-age=31536000, immutable"}}};
 }
 
 Reply BoardApi::Page() {
-  Reply reply{200, "text/html; charset=utf-8", Cached("page", [&] {
-                std::vector<std::vector<Entry>> levels;
-                for (int level = 1; level <= kLevels; ++level)
-                  levels.push_back(store_.Board(level, kPageRows));
-                return BoardPage(levels, settings_.site.has_value());
-              }),
+  Reply reply{200,
+              "text/html; charset=utf-8",
+              Cached("page",
+                     [&] {
+                       std::vector<std::vector<Entry>> levels;
+                       for (int level = 1; level <= kLevels; ++level)
+                         levels.push_back(store_.Board(level, kPageRows));
+                       return BoardPage(levels, settings_.site.has_value());
+                     }),
               {}};
   reply.headers.emplace_back("Content-Security-Policy", kPagePolicy);
   return reply;

@@ -35,7 +35,7 @@ struct Reply {
 using Respond = std::function<void(Reply)>;
 
 struct BoardSettings {
-  std::filesystem::path data;                // the game's art, for playing runs again
+  std::filesystem::path data;                 // the game's art, for playing runs again
   std::optional<std::filesystem::path> site;  // the page build, served under /play/
   std::chrono::milliseconds verifyLimit{10'000};
   // How long a table read from the database is shown before it is read again:

@@ -27,7 +27,8 @@ void Listen(const std::string& text, BoardOptions& options) {
   if (host.size() > 2 && host.front() == '[' && host.back() == ']')
     host = host.substr(1, host.size() - 2);
   options.host = host;
-  options.port = static_cast<unsigned short>(Whole(text.substr(colon + 1), "--listen's port", 0, 65535));
+  options.port =
+      static_cast<unsigned short>(Whole(text.substr(colon + 1), "--listen's port", 0, 65535));
 }
 
 }  // namespace
@@ -57,15 +58,18 @@ BoardOptions ParseBoardOptions(const std::vector<std::string>& args) {
     } else if (arg == "--waiting") {
       options.waiting = static_cast<unsigned>(Whole(value(), "--waiting", 1, 100'000));
     } else if (arg == "--verify-ms") {
-      options.settings.verifyLimit = std::chrono::milliseconds(Whole(value(), "--verify-ms", 1, 600'000));
+      options.settings.verifyLimit =
+          std::chrono::milliseconds(Whole(value(), "--verify-ms", 1, 600'000));
     } else if (arg == "--cache-ms") {
-      options.settings.cacheFor = std::chrono::milliseconds(Whole(value(), "--cache-ms", 0, 600'000));
+      options.settings.cacheFor =
+          std::chrono::milliseconds(Whole(value(), "--cache-ms", 0, 600'000));
     } else if (arg == "--runs-per-minute") {
       options.settings.runsPerMinute =
           static_cast<double>(Whole(value(), "--runs-per-minute", 1, 1'000'000));
       options.settings.runsAtOnce = std::max(10.0, options.settings.runsPerMinute / 3);
     } else if (arg == "--request-ms") {
-      options.limits.requestTime = std::chrono::milliseconds(Whole(value(), "--request-ms", 100, 600'000));
+      options.limits.requestTime =
+          std::chrono::milliseconds(Whole(value(), "--request-ms", 100, 600'000));
     } else if (arg == "--forwarded-for") {
       options.limits.forwardedFor = true;
     } else {

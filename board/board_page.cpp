@@ -37,8 +37,8 @@ std::string BoardPage(const std::vector<std::vector<Entry>>& levels, bool watchL
     int rank = 0;
     for (const Entry& e : levels[level]) {
       html += "<tr><td>" + std::to_string(++rank) + "</td><td>" + HtmlText(e.name) + "</td><td>" +
-              std::to_string(e.score) + "</td><td>" + HtmlText(SkaterName(e.skater)) +
-              "</td><td>" + std::to_string(e.speed) + "</td><td>" + HtmlText(e.when) + "</td><td>";
+              std::to_string(e.score) + "</td><td>" + HtmlText(SkaterName(e.skater)) + "</td><td>" +
+              std::to_string(e.speed) + "</td><td>" + HtmlText(e.when) + "</td><td>";
       const std::string id = std::to_string(e.id);
       if (watchLinks) html += "<a href=\"/play/?watch=/api/runs/" + id + "\">Watch</a> ";
       html += "<a href=\"/api/runs/" + id + "\" download=\"run-" + id + ".zwrun\">Run file</a>";
@@ -51,7 +51,8 @@ std::string BoardPage(const std::vector<std::vector<Entry>>& levels, bool watchL
 }
 
 const std::string& BoardStyle() {
-  static const std::string style = R"(body { font-family: sans-serif; max-width: 48rem; margin: 1rem auto; padding: 0 1rem; }
+  static const std::string style =
+      R"(body { font-family: sans-serif; max-width: 48rem; margin: 1rem auto; padding: 0 1rem; }
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; padding: 0.2rem 0.5rem; border-bottom: 1px solid #ccc; }
 form { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; align-items: center; }

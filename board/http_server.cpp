@@ -42,10 +42,9 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_->header_limit(static_cast<std::uint32_t>(limits_.headerBytes));
     parser_->body_limit(limits_.bodyBytes);
     stream_.expires_after(limits_.requestTime);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                              self->HeaderRead(ec);
-                            });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->HeaderRead(ec); });
   }
 
   void HeaderRead(beast::error_code ec) {
@@ -80,9 +79,8 @@ class Session : public std::enable_shared_from_this<Session> {
       return Answer(ErrorReply(413, "a run file is at most 64 KiB"), false);
     if (ec == http::error::header_limit)
       return Answer(ErrorReply(431, "the request's header is too large"), false);
-    if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
-        ec == net::error::eof || ec == net::error::connection_reset ||
-        ec == net::error::operation_aborted)
+    if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == net::error::eof ||
+        ec == net::error::connection_reset || ec == net::error::operation_aborted)
       return Close();
     if (ec.category() == http::make_error_code(http::error::bad_target).category() ||
         ec == http::error::partial_message)
@@ -95,21 +93,21 @@ class Session : public std::enable_shared_from_this<Session> {
     keepAlive_ = req.keep_alive();
     head_ = req.method() == http::verb::head;
     version_ = req.version();
-    Request request{std::string(req.method_string()), std::string(req.target()),
-                    std::move(req.body()), {}};
+    Request request{
+        std::string(req.method_string()), std::string(req.target()), std::move(req.body()), {}};
     beast::error_code ec;
     const tcp::endpoint peer = stream_.socket().remote_endpoint(ec);
     request.peer = ec ? "unknown" : peer.address().to_string();
-    if (limits_.forwardedFor && req.count("X-Forwarded-For"))
-      {
+    if (limits_.forwardedFor && req.count("X-Forwarded-For")) {
       const beast::string_view forwarded = req["X-Forwarded-For"];
       request.peer = LastForwarded({forwarded.data(), forwarded.size()});
     }
     // No read while a request is answered: the reply may come from a worker.
     stream_.expires_never();
     handler_(request, [self = shared_from_this()](Reply reply) {
-      net::post(self->stream_.get_executor(),
-                [self, reply = std::move(reply)]() mutable { self->Answer(std::move(reply), true); });
+      net::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+        self->Answer(std::move(reply), true);
+      });
     });
   }
 
@@ -125,11 +123,11 @@ class Session : public std::enable_shared_from_this<Session> {
     res->prepare_payload();
     if (head_ && reply.body) res->content_length(reply.body->size());
     stream_.expires_after(limits_.writeTime);
-    http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec,
-                                                                       std::size_t) {
-      if (ec || !res->keep_alive()) return self->Close();
-      self->ReadHeader();
-    });
+    http::async_write(stream_, *res,
+                      [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+                        if (ec || !res->keep_alive()) return self->Close();
+                        self->ReadHeader();
+                      });
   }
 
   void Close() {
@@ -157,8 +155,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
   }
   tcp::endpoint Bound() const { return acceptor_.local_endpoint(); }
   void Accept() {
-    acceptor_.async_accept(net::make_strand(io_), [self = shared_from_this()](
-                                                      beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(net::make_strand(io_), [self = shared_from_this()](beast::error_code ec,
+                                                                              tcp::socket socket) {
       if (!ec) {
         socket.set_option(tcp::no_delay(true), ec);
         std::make_shared<Session>(std::move(socket), self->handler_, self->limits_)->Start();

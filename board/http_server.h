@@ -28,7 +28,8 @@ using Handler = std::function<void(const Request&, const Respond&)>;
 
 // Accepts on `endpoint` until the io_context stops; returns where it
 // listens (the port the system chose for port 0).
-boost::asio::ip::tcp::endpoint Serve(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
-           Handler handler, HttpLimits limits);
+boost::asio::ip::tcp::endpoint Serve(boost::asio::io_context& io,
+                                     const boost::asio::ip::tcp::endpoint& endpoint,
+                                     Handler handler, HttpLimits limits);
 
 }  // namespace zwerk::board

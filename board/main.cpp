@@ -29,8 +29,8 @@ fs::path FindData(const std::optional<fs::path>& given) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& dir : {self.parent_path() / "data",
-                                self.parent_path().parent_path() / "share" / "zwerk-day"})
+    for (const fs::path& dir :
+         {self.parent_path() / "data", self.parent_path().parent_path() / "share" / "zwerk-day"})
       if (fs::is_regular_file(dir / "hs._dt", ec)) return dir;
   }
   throw UsageError("no data folder found beside the program: give --data DIR");
@@ -50,9 +50,10 @@ int Run(BoardOptions options) {
   boost::asio::io_context io(static_cast<int>(threads));
   const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address(options.host),
                                                 options.port);
-  const boost::asio::ip::tcp::endpoint bound = Serve(io, endpoint,
-        [&api](const Request& request, const Respond& respond) { api.Handle(request, respond); },
-        options.limits);
+  const boost::asio::ip::tcp::endpoint bound = Serve(
+      io, endpoint,
+      [&api](const Request& request, const Respond& respond) { api.Handle(request, respond); },
+      options.limits);
   boost::asio::signal_set stop(io, SIGINT, SIGTERM);
   stop.async_wait([&io](const boost::system::error_code&, int) { io.stop(); });
   // The first line, which a service manager's log and the tests read.

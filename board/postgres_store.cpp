@@ -12,23 +12,12 @@ namespace zwerk::board {
 namespace {
 
 // Two processes starting at once make the table once.
-constexpr const char* kSchema = R"(
-BEGIN;
-SELECT pg_advisory_xact_lock(7243901);
-CREATE TABLE IF NOT EXISTS runs (
-  id BIGSERIAL PRIMARY KEY,
-  digest TEXT NOT NULL UNIQUE,
-  level INTEGER NOT NULL,
-  score INTEGER NOT NULL,
-  skater INTEGER NOT NULL,
-  speed INTEGER NOT NULL,
-  name TEXT NOT NULL,
-  received TEXT NOT NULL,
-  run TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS runs_board ON runs (level, score DESC, id);
-COMMIT;
-)";
+const std::string kSchema = std::string(
+                                "BEGIN;\n"
+                                "SELECT pg_advisory_xact_lock(7243901);\n"
+                                "CREATE TABLE IF NOT EXISTS runs (\n"
+                                "  id BIGSERIAL PRIMARY KEY,") +
+                            kRunColumns + ");\n" + kBoardIndex + "\nCOMMIT;";
 
 struct Prepared {
   const char* name;
@@ -76,7 +65,7 @@ class PostgresStore : public SqlStore {
     }
     try {
       // A batch answers with its last statement's result, or the first failure.
-      const Result schema(PQexec(conn_, kSchema));
+      const Result schema(PQexec(conn_, kSchema.c_str()));
       if (PQresultStatus(schema.get()) != PGRES_COMMAND_OK) Fail();
       Prepare();
     } catch (...) {
@@ -87,10 +76,9 @@ class PostgresStore : public SqlStore {
   ~PostgresStore() override { PQfinish(conn_); }
 
   std::optional<std::int64_t> Insert(const NewRun& run) override {
-    const Result added =
-        Run(kInsert, {run.digest, std::to_string(run.level), std::to_string(run.score),
-                      std::to_string(run.skater), std::to_string(run.speed), run.name, run.when,
-                      run.text});
+    const Result added = Run(kInsert, {run.digest, std::to_string(run.level),
+                                       std::to_string(run.score), std::to_string(run.skater),
+                                       std::to_string(run.speed), run.name, run.when, run.text});
     if (added.Rows() != 1) return std::nullopt;
     return added.Int(0, 0);
   }

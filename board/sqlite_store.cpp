@@ -10,20 +10,10 @@ namespace zwerk::board {
 
 namespace {
 
-constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS runs (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  digest TEXT NOT NULL UNIQUE,
-  level INTEGER NOT NULL,
-  score INTEGER NOT NULL,
-  skater INTEGER NOT NULL,
-  speed INTEGER NOT NULL,
-  name TEXT NOT NULL,
-  received TEXT NOT NULL,
-  run TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS runs_board ON runs (level, score DESC, id);
-)";
+const std::string kSchema = std::string(
+                                "CREATE TABLE IF NOT EXISTS runs (\n"
+                                "  id INTEGER PRIMARY KEY AUTOINCREMENT,") +
+                            kRunColumns + ");\n" + kBoardIndex;
 
 class Statement {
  public:
@@ -48,8 +38,7 @@ class Statement {
       return *this;
     }
     Use& Bind(const std::string& text) {
-      sqlite3_bind_text(stmt_, ++index_, text.data(), static_cast<int>(text.size()),
-                        SQLITE_STATIC);
+      sqlite3_bind_text(stmt_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
       return *this;
     }
     // True while there is a row.
@@ -79,10 +68,10 @@ class Statement {
 class SqliteStore : public SqlStore {
  public:
   explicit SqliteStore(const std::string& file) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        file.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
@@ -91,7 +80,7 @@ class SqliteStore : public SqlStore {
     sqlite3_busy_timeout(db_, 10'000);
     try {
       Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-      Exec(kSchema);
+      Exec(kSchema.c_str());
       insert_.emplace(db_,
                       "INSERT INTO runs (digest, level, score, skater, speed, name, received, run)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (digest) DO NOTHING"

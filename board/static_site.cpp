@@ -61,8 +61,10 @@ std::optional<SiteFile> ReadSiteFile(const std::filesystem::path& site, std::str
     std::size_t got = 0;
     while (ok && got < out.bytes.size()) {
       const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
-      if (n <= 0) ok = false;
-      else got += static_cast<std::size_t>(n);
+      if (n <= 0)
+        ok = false;
+      else
+        got += static_cast<std::size_t>(n);
     }
   }
   ::close(fd);

@@ -54,6 +54,20 @@ class Store {
   virtual std::optional<std::string> RunText(std::int64_t id) = 0;
 };
 
+// Every column but the id, which each database numbers its own way.
+inline constexpr const char* kRunColumns = R"(
+  digest TEXT NOT NULL UNIQUE,
+  level INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  skater INTEGER NOT NULL,
+  speed INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  received TEXT NOT NULL,
+  run TEXT NOT NULL
+)";
+inline constexpr const char* kBoardIndex =
+    "CREATE INDEX IF NOT EXISTS runs_board ON runs (level, score DESC, id);";
+
 // A store over SQL: each database's statements below, the rules of taking a
 // run written once above them.
 class SqlStore : public Store {

@@ -9,12 +9,24 @@ std::string JsonString(std::string_view utf8) {
   for (const char c : utf8) {
     const auto b = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '<':
+        out += "\\u003c";
+        break;
+      case '>':
+        out += "\\u003e";
+        break;
+      case '&':
+        out += "\\u0026";
+        break;
       default:
         if (b < 0x20 || b == 0x7F) {
           char hex[8];
@@ -32,12 +44,23 @@ std::string HtmlText(std::string_view utf8) {
   std::string out;
   for (const char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -55,10 +78,14 @@ std::optional<std::string> UrlDecode(std::string_view text) {
       for (int k = 1; k <= 2; ++k) {
         const char h = text[i + k];
         value *= 16;
-        if (h >= '0' && h <= '9') value += h - '0';
-        else if (h >= 'a' && h <= 'f') value += h - 'a' + 10;
-        else if (h >= 'A' && h <= 'F') value += h - 'A' + 10;
-        else return std::nullopt;
+        if (h >= '0' && h <= '9')
+          value += h - '0';
+        else if (h >= 'a' && h <= 'f')
+          value += h - 'a' + 10;
+        else if (h >= 'A' && h <= 'F')
+          value += h - 'A' + 10;
+        else
+          return std::nullopt;
       }
       out += static_cast<char>(value);
       i += 2;
@@ -69,9 +96,7 @@ std::optional<std::string> UrlDecode(std::string_view text) {
   return out;
 }
 
-std::string_view TargetPath(std::string_view target) {
-  return target.substr(0, target.find('?'));
-}
+std::string_view TargetPath(std::string_view target) { return target.substr(0, target.find('?')); }
 
 std::optional<std::string> QueryValue(std::string_view target, std::string_view key) {
   const std::size_t q = target.find('?');

@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t space = head.find(' ');
   board::Request request;
   request.method = std::string(head.substr(0, space));
-  request.target = space == std::string_view::npos ? "/api/runs" : std::string(head.substr(space + 1));
-  request.body = line == std::string_view::npos ? std::string() : std::string(input.substr(line + 1));
+  request.target =
+      space == std::string_view::npos ? "/api/runs" : std::string(head.substr(space + 1));
+  request.body =
+      line == std::string_view::npos ? std::string() : std::string(input.substr(line + 1));
   request.peer = "127.0.0.1";
 
   std::mutex mutex;

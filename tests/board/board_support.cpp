@@ -246,8 +246,8 @@ class Cluster {
     fs::create_directory(data_);
     GiveToPlayer(data_);
     const int port = FreePort();
-    if (AsPlayer({(kPgBin / "initdb").string(), "-D", data_.string(), "-A", "trust", "-U",
-                  "board", "-E", "UTF8", "--no-sync"}) != 0) {
+    if (AsPlayer({(kPgBin / "initdb").string(), "-D", data_.string(), "-A", "trust", "-U", "board",
+                  "-E", "UTF8", "--no-sync"}) != 0) {
       why = "initdb failed";
       return;
     }
@@ -262,7 +262,8 @@ class Cluster {
     url = "postgresql://board@127.0.0.1:" + std::to_string(port);
   }
   ~Cluster() {
-    if (started_) AsPlayer({(kPgBin / "pg_ctl").string(), "-D", data_.string(), "-m", "fast", "stop"});
+    if (started_)
+      AsPlayer({(kPgBin / "pg_ctl").string(), "-D", data_.string(), "-m", "fast", "stop"});
     std::error_code ec;
     if (!root_.empty()) fs::remove_all(root_, ec);
   }

@@ -23,7 +23,7 @@ std::string WithScore(const std::string& run, int score);
 int ClaimedScore(const std::string& run);
 
 struct HttpReply {
-  int status = 0;  // 0: no answer (the connection was closed)
+  int status = 0;                              // 0: no answer (the connection was closed)
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
 };

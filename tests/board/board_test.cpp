@@ -109,7 +109,11 @@ TEST_P(BoardOn, WhatIsNoRunIsRefusedAndNothingIsStored) {
     int status;
     const char* says;
   } cases[] = {
-      {"noise", "/api/runs?name=A", std::string("\x7f" "ELF\x02\x01\0\0", 8), 400, "not a run file"},
+      {"noise", "/api/runs?name=A",
+       std::string("\x7f"
+                   "ELF\x02\x01\0\0",
+                   8),
+       400, "not a run file"},
       {"cut short", "/api/runs?name=A", run.substr(0, run.size() / 2), 400, "cut short"},
       {"empty", "/api/runs?name=A", "", 400, "not a run file"},
       {"larger than 64 KiB", "/api/runs?name=A", huge, 413, "64 KiB"},
@@ -130,10 +134,14 @@ TEST_P(BoardOn, WhatIsNoRunIsRefusedAndNothingIsStored) {
   const struct {
     std::string target;
     int status;
-  } reads[] = {{"/api/board", 400},         {"/api/board?level=6", 400},
-               {"/api/board?level=01", 400}, {"/api/board?level=1&limit=0", 400},
-               {"/api/runs/1", 404},         {"/api/runs/x", 404},
-               {"/api/runs/99999999999999999999", 404}, {"/nothing", 404}};
+  } reads[] = {{"/api/board", 400},
+               {"/api/board?level=6", 400},
+               {"/api/board?level=01", 400},
+               {"/api/board?level=1&limit=0", 400},
+               {"/api/runs/1", 404},
+               {"/api/runs/x", 404},
+               {"/api/runs/99999999999999999999", 404},
+               {"/nothing", 404}};
   for (const auto& r : reads) {
     SCOPED_TRACE(r.target);
     EXPECT_EQ(Http(board.port(), "GET", r.target).status, r.status);

@@ -20,11 +20,15 @@ TEST(PlayerName, TakesShortComposedNamesAndSaysWhyOthersAreRefused) {
       {"Jose\xcc\x81", "NFC"},  // e and a combining acute: not composed
       {"a\tb", "control"},
       {"a\x7f", "control"},
-      {"a\xc2\x85", "control"},           // NEL
-      {"a\xe2\x80\xae" "b", "control"},   // right-to-left override
-      {"a\xe2\x80\xa8" "b", "control"},   // line separator
+      {"a\xc2\x85", "control"},  // NEL
+      {"a\xe2\x80\xae"
+       "b",
+       "control"},  // right-to-left override
+      {"a\xe2\x80\xa8"
+       "b",
+       "control"},  // line separator
       {"\xff", "UTF-8"},
-      {"\xc0\xaf", "UTF-8"},  // an overlong slash
+      {"\xc0\xaf", "UTF-8"},      // an overlong slash
       {"\xed\xa0\x80", "UTF-8"},  // a lone surrogate
       {"   ", "spaces"},
   };

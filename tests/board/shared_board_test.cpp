@@ -26,7 +26,7 @@ TEST(SharedBoard, TwoProcessesOnOnePostgresKeepEachRunExactlyOnce) {
   constexpr int kRuns = 6, kClients = 12, kRounds = 2;
   std::vector<std::string> runs;
   for (int i = 0; i < kRuns; ++i) runs.push_back(VariantRun(20 + i));
-  const std::vector<std::string> args = {"--db", db, "--cache-ms", "0", "--runs-per-minute",
+  const std::vector<std::string> args = {"--db",  db, "--cache-ms", "0", "--runs-per-minute",
                                          "100000"};
   BoardProcess a(args), b(args);
   const int ports[] = {a.port(), b.port()};
@@ -117,12 +117,15 @@ TEST(SharedBoard, ARunThatTakesLongerThanTheLimitIsRefused) {
 
 TEST(SharedBoard, OneAddressSendingTooFastIsAskedToWait) {
   TempDir dir;
-  BoardProcess board({"--db", "sqlite:" + (dir.path() / "b.db").string(), "--runs-per-minute", "1"});
+  BoardProcess board(
+      {"--db", "sqlite:" + (dir.path() / "b.db").string(), "--runs-per-minute", "1"});
   int refused = 0;
   for (int i = 0; i < 12; ++i) {
     const HttpReply reply = Http(board.port(), "POST", "/api/runs?name=A", "not a run");
-    if (reply.status == 429) ++refused;
-    else EXPECT_EQ(reply.status, 400);
+    if (reply.status == 429)
+      ++refused;
+    else
+      EXPECT_EQ(reply.status, 400);
   }
   // Ten at once, then one a minute.
   EXPECT_EQ(refused, 2);

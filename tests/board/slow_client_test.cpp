@@ -36,8 +36,8 @@ TEST(SlowClients, AClientSendingAByteAtATimeIsDroppedWhileOthersAreServed) {
   BoardProcess board({"--db", "sqlite:" + (dir.path() / "b.db").string(), "--request-ms", "1500"});
   std::vector<int> slow;
   for (int i = 0; i < 64; ++i) slow.push_back(Open(board.port()));
-  const std::string request = "GET /api/board?level=1 HTTP/1.1\r\nHost: x\r\nX-Pad: " +
-                              std::string(40, 'a') + "\r\n\r\n";
+  const std::string request =
+      "GET /api/board?level=1 HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(40, 'a') + "\r\n\r\n";
   const auto began = Clock::now();
   std::size_t sent = 0;
   bool dropped = false;
