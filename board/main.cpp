@@ -12,6 +12,7 @@
 #include "board/http_server.h"
 #include "board/store.h"
 #include "board/verify_pool.h"
+#include "device/terminal_text.h"
 #include "launch/end_signals.h"
 
 namespace {
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 // The art beside the program, as the build and an install lay it out.
 fs::path FindData(const std::optional<fs::path>& given) {
   if (given) {
-    if (!fs::is_directory(*given)) throw UsageError("no data folder " + given->string());
+    if (!fs::is_directory(*given))
+      throw UsageError("no data folder " + ForTerminal(given->string(), 200));
     return *given;
   }
   std::error_code ec;
@@ -48,8 +50,11 @@ int Run(BoardOptions options) {
   BoardApi api(*store, pool, options.settings);
 
   boost::asio::io_context io(static_cast<int>(threads));
-  const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address(options.host),
-                                                options.port);
+  boost::system::error_code bad;
+  const boost::asio::ip::address address = boost::asio::ip::make_address(options.host, bad);
+  if (bad)
+    throw UsageError("--listen: \"" + ForTerminal(options.host, 80) + "\" is not an IP address");
+  const boost::asio::ip::tcp::endpoint endpoint(address, options.port);
   const boost::asio::ip::tcp::endpoint bound = Serve(
       io, endpoint,
       [&api](const Request& request, const Respond& respond) { api.Handle(request, respond); },
@@ -82,6 +87,10 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "zwerk-board: " << e.what() << "\n(zwerk-board --help lists the options)\n";
     return 2;
+  } catch (const boost::system::system_error& e) {
+    // The address taken by another program, or not this machine's.
+    std::cerr << "zwerk-board: cannot listen there: " << e.what() << '\n';
+    return 1;
   } catch (const StoreError& e) {
     std::cerr << "zwerk-board: " << e.what() << '\n';
     return 1;

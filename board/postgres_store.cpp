@@ -117,7 +117,12 @@ class PostgresStore : public SqlStore {
  private:
   static std::string OneLine(std::string text) {
     for (char& c : text)
-      if (c == '\n' || c == '\r') c = ' ';
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    // libpq's messages run over lines: one line, single spaces.
+    std::string out;
+    for (const char c : text)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    text = out;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }

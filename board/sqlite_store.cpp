@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "board/store.h"
+#include "device/terminal_text.h"
 
 namespace zwerk::board {
 
@@ -75,7 +76,7 @@ class SqliteStore : public SqlStore {
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
-      throw StoreError("sqlite: " + file + ": " + why);
+      throw StoreError("sqlite: " + ForTerminal(file, 200) + ": " + why);
     }
     sqlite3_busy_timeout(db_, 10'000);
     try {

@@ -1,5 +1,7 @@
 #include "board/store.h"
 
+#include "device/terminal_text.h"
+
 namespace zwerk::board {
 
 Placed SqlStore::Add(const NewRun& run) {
@@ -32,8 +34,8 @@ std::unique_ptr<Store> OpenStore(std::string_view url) {
   }
   if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
     return OpenPostgresStore(std::string(url));
-  throw StoreError("a database as sqlite:FILE or postgresql://…, not " +
-                   std::string(url.substr(0, 40)));
+  throw StoreError("a database as sqlite:FILE or postgresql://…, not \"" +
+                   ForTerminal(std::string(url), 40) + "\"");
 }
 
 }  // namespace zwerk::board
