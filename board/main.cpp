@@ -70,6 +70,9 @@ int Run(BoardOptions options) {
   for (unsigned i = 1; i < threads; ++i) serving.emplace_back([&io] { io.run(); });
   io.run();
   for (std::thread& t : serving) t.join();
+  // The runs being played are played to the end and stored, while the API
+  // and the database they use are still there; their answers go nowhere.
+  pool.Finish();
   return 0;
 }
 

@@ -6,19 +6,22 @@ VerifyPool::VerifyPool(unsigned workers, std::size_t waiting) : waiting_(waiting
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
-VerifyPool::~VerifyPool() {
+VerifyPool::~VerifyPool() { Finish(); }
+
+void VerifyPool::Finish() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  for (std::thread& t : workers_) t.join();
+  for (std::thread& t : workers_)
+    if (t.joinable()) t.join();
 }
 
 bool VerifyPool::Submit(std::function<void()> job) {
   {
     const std::lock_guard lock(mutex_);
-    if (jobs_.size() >= waiting_) return false;
+    if (stopping_ || jobs_.size() >= waiting_) return false;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();

@@ -16,6 +16,8 @@ class VerifyPool {
   VerifyPool(unsigned workers, std::size_t waiting);
   // Finishes the jobs taken, then joins.
   ~VerifyPool();
+  // The same, earlier: before what the jobs use goes away. Takes no more.
+  void Finish();
   VerifyPool(const VerifyPool&) = delete;
   VerifyPool& operator=(const VerifyPool&) = delete;
 

@@ -106,6 +106,8 @@ HttpReply Http(int port, const std::string& method, const std::string& target,
   char buffer[65536];
   for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) raw.append(buffer, n);
   ::close(fd);
+  // Nothing at all is no answer (the parser would take it for a bare 200).
+  if (raw.empty()) return reply;
   http::response_parser<http::string_body> parser;
   parser.body_limit(64 << 20);
   boost::beast::error_code ec;

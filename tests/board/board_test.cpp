@@ -72,6 +72,7 @@ TEST_P(BoardOn, AProvenRunIsListedAndARaisedScoreIsRefusedAndNotStored) {
   const HttpReply back = Http(board.port(), "GET", "/api/runs/" + id);
   EXPECT_EQ(back.status, 200);
   EXPECT_EQ(back.body, run);
+  EXPECT_EQ(board.Stop(), 0) << "a stop is an ordinary end: " << board.Log();
 }
 
 TEST_P(BoardOn, TheSameRunAgainIsTheSameEntryAndARestartKeepsTheBoard) {

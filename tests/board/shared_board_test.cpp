@@ -106,6 +106,48 @@ TEST(SharedBoard, AFloodOfRunsOnASmallPoolIsTurnedAwayNotQueuedWithoutEnd) {
   EXPECT_EQ(Count(listed, "\"id\":"), taken) << listed;
 }
 
+TEST(SharedBoard, AStopWhileRunsArePlayedEndsCleanlyAndKeepsEveryRunAnswered) {
+  TempDir dir;
+  const std::vector<std::string> args = {"--db",
+                                         "sqlite:" + (dir.path() / "b.db").string(),
+                                         "--workers",
+                                         "2",
+                                         "--runs-per-minute",
+                                         "100000",
+                                         "--cache-ms",
+                                         "0"};
+  constexpr int kClients = 8;
+  std::vector<std::string> runs;
+  for (int i = 0; i < kClients; ++i) runs.push_back(VariantRun(60 + i));
+  std::vector<HttpReply> replies(kClients);
+  int status = -1;
+  {
+    BoardProcess board(args);
+    std::barrier start(kClients + 1);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+      clients.emplace_back([&, c] {
+        start.arrive_and_wait();
+        replies[c] = Http(board.port(), "POST", "/api/runs?name=S", runs[c]);
+      });
+    start.arrive_and_wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    status = board.Stop();
+    for (std::thread& t : clients) t.join();
+  }
+  EXPECT_EQ(status, 0);
+  BoardProcess again(args);
+  const std::string listed = Http(again.port(), "GET", "/api/board?level=1&limit=100").body;
+  for (int c = 0; c < kClients; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_TRUE(replies[c].status == 201 || replies[c].status == 0) << replies[c].status;
+    if (replies[c].status == 201) {
+      const std::string id = replies[c].body.substr(0, replies[c].body.find(','));
+      EXPECT_NE(listed.find(id + ","), std::string::npos) << listed;
+    }
+  }
+}
+
 TEST(SharedBoard, ARunThatTakesLongerThanTheLimitIsRefused) {
   TempDir dir;
   BoardProcess board({"--db", "sqlite:" + (dir.path() / "b.db").string(), "--verify-ms", "1"});
