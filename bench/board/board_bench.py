@@ -62,6 +62,7 @@ def start_board(work, args):
         if proc.poll() is not None:
             break
         time.sleep(0.01)
+    stop(proc)
     log.seek(0)
     sys.exit("zwerk-board did not start: " + log.read())
 
