@@ -40,7 +40,7 @@ cmake --build "$here/build-asan" -j"$jobs"
   ZWERK_OTHER_DATA_DIR="$here/build/data" ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" \
-    -E "^BrowserPage$")  # the page is not this build: it ran in the first pass
+    -E "^BrowserPage\.")  # the page is not this build: it ran in the first pass
 
 stage "fuzzing"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

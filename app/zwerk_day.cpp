@@ -18,6 +18,7 @@
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/run_keeper.h"
+#include "recording/standard_output.h"
 #include "recording/trace_writer.h"
 #include "shell/start_up.h"
 
@@ -27,12 +28,7 @@ constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
 
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  zwerk::launch::UseTheStartingConsole();
-  zwerk::launch::IgnoreWriteSignals();
+int Play(int argc, char** argv) {
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;
@@ -70,6 +66,7 @@ int main(int argc, char** argv) {
         std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
+    zwerk::launch::HoldEndSignals();
     host = std::make_unique<zwerk::SdlHost>(settings);
   } catch (const std::exception& e) {
     std::cerr << "zwerk-day: " << e.what() << '\n';
@@ -111,7 +108,7 @@ int main(int argc, char** argv) {
     if (folders.artProblem) device.Fatal(folders.artProblem->cause, folders.artProblem->place);
     if (const auto problem = zwerk::launch::PrepareSaveFolder(folders))
       device.Fatal(problem->cause, problem->place);
-    // Each high score keeps its ride in the save folder's runs/.
+    // Each high score keeps its run in the save folder's runs/.
     zwerk::recording::AttemptRecorder keeper(*host, device);
     status = zwerk::RunGame(device, trace.get(), &keeper);
   } catch (const zwerk::host::ProgramExit& exit) {
@@ -122,4 +119,13 @@ int main(int argc, char** argv) {
   status = zwerk::launch::StatusAfterSignals(status);
   // A trace or recording cut short makes a normal end a failed one.
   return !outputs->Close() && status == 0 ? kNoWindowOrOutput : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zwerk::launch::UseTheStartingConsole();
+  zwerk::launch::IgnoreWriteSignals();
+  zwerk::recording::StandardOutput out("zwerk-day");
+  return out.StatusAtEnd(Play(argc, argv), kNoWindowOrOutput);
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/attempt_replay.h"
+#include "tools/replay/attempt_replay.h"
 
 namespace {
 

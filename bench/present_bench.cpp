@@ -26,7 +26,7 @@ namespace {
 WindowSettings ShapeOf(std::int64_t arg) {
   WindowSettings settings;
   settings.scale = 5;
-  if (arg % 3 == 1) settings.aspect = host::Aspect::kSquare;
+  if (arg % 3 == 1) settings.aspect = settings::Aspect::kSquare;
   if (arg % 3 == 2) settings.scale = 4;
   return settings;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -13,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "device/file_io.h"
-#include "device/file_lock.h"
 #include "device/frame.h"
+#include "device/host.h"
 #include "device/sprite_slot.h"
-#include "host/host.h"
+#include "os/file_io.h"
+#include "os/file_lock.h"
 
 namespace zwerk {
 
@@ -58,25 +59,42 @@ class Device {
   void WaitRetrace();        // returns at once inside the retrace interval
   void WaitNextRetrace();    // always waits for the start of the next refresh
   void WaitSeconds(int seconds);
-  // Tells the host that a ride frame's waits begin (host::Host::RideFrameDrawn).
-  void RideFrameDrawn();
+  // Tells the host that a run frame's waits begin (host::Host::RunFrameDrawn).
+  void RunFrameDrawn();
 
   // --- Integer text files ---
   std::vector<std::int16_t> ReadIntegers(std::string_view name, std::size_t count);
-  // Replaces the file whole (file_io::ReplaceFile), so a write cut short
-  // never leaves a damaged file.
+  // Saves the file as it is given (SaveMerged, keeping nothing of theirs).
   void WriteIntegers(std::string_view name, std::span<const std::int16_t> values);
-  // The file's integers when another program changed it since this device
-  // last read or wrote it; nothing when it is as we left it, or cannot be read
-  // (a save then writes what it has, as before).
-  std::optional<std::vector<std::int16_t>> ReadIntegersIfChanged(std::string_view name,
-                                                                 std::size_t count);
-  // Replaces `folder`/`name` in the save folder whole (as WriteIntegers does),
-  // the folder made first where it is missing.
+
+  // --- Saves kept under the save folder's lock ---
+  // What a save writes, made from what the file holds now: `theirs` is its
+  // bytes when another program changed it since this device last read or
+  // wrote it, else null (as we left it, or not a file that can be read).
+  using MergeBytes = std::function<std::string(const std::string* theirs)>;
+  // Replaces `name` whole (file_io::ReplaceFile) with what `merge` makes,
+  // holding the save folder's lock against other games on it. A lock another
+  // game holds is waited for, said on stderr and where the player looks; a
+  // close meanwhile, or a holder that never lets go, ends in the fatal error
+  // rather than in a save without it. Should the file change between the
+  // merge and the write, it is merged again: no save lands over one it never
+  // saw. Files are read up to `bound` bytes.
+  // `afterward`, when given, runs once the file has landed, the lock still
+  // held: another file that must agree with this one is written there.
+  void SaveMerged(std::string_view name, std::size_t bound, const MergeBytes& merge,
+                  const std::function<void()>& afterward = {});
+  // SaveMerged for integer text files: `theirs` as `count` integers, or
+  // nothing (also when it does not hold them).
+  using MergeIntegers = std::function<std::vector<std::int16_t>(
+      const std::optional<std::vector<std::int16_t>>& theirs)>;
+  void SaveIntegers(std::string_view name, std::size_t count, const MergeIntegers& merge,
+                    const std::function<void()>& afterward = {});
+  // Replaces `folder`/`name` in the save folder whole, the folder made first
+  // where it is missing. Only from a save's `afterward`, under its lock.
   void WriteSaveFolderFile(std::string_view folder, std::string_view name, std::string_view bytes);
-  // Held around a save's read, merge and write, against other games on the
-  // same save folder.
-  [[nodiscard]] file_io::FileLock LockSaveFolder() const { return file_io::FileLock(saveDir_); }
+  // How long a save waits for another game's lock before it gives up.
+  static constexpr host::Nanos kLockPatience = 60'000'000'000;
+  void SetLockPatience(host::Nanos patience) { lockPatience_ = patience; }
 
   // --- Ending ---
   [[noreturn]] void Fatal(std::string_view message, std::string_view place);
@@ -85,8 +103,8 @@ class Device {
   // The program a fatal error names on stderr ("zwerk-day" unless told).
   void SetProgramName(std::string name) { programName_ = std::move(name); }
 
-  // --- A ride kept and played again (recording/run_file.h) ---
-  // What a ride's frames depend on of the device at its first screen's start,
+  // --- A run kept and played again (recording/run_file.h) ---
+  // What a run's frames depend on of the device at its first screen's start,
   // besides the files, the keys and the frame (just cleared, then drawn whole).
   struct RideStart {
     Palette palette;
@@ -95,7 +113,7 @@ class Device {
     bool operator==(const RideStart&) const = default;
   };
   RideStart RideStartNow() const { return {frame_.palette, colour_, emptyPollsSinceWait_}; }
-  // The device as it stood at a ride's start: in mode 13, the screen cleared.
+  // The device as it stood at a run's start: in mode 13, the screen cleared.
   void ResumeRide(const RideStart& start);
   // Keys taken from the host and not yet polled, oldest first.
   const std::deque<std::string>& queuedKeys() const { return keyQueue_; }
@@ -140,8 +158,13 @@ class Device {
     std::vector<std::uint8_t> bytes;
   };
   std::map<std::string, CachedFile, std::less<>> imageCache_;
-  // The bytes of each integer file as this device last read or wrote them.
-  std::map<std::string, std::string, std::less<>> integerFileBytes_;
+  void HoldSaveLock();
+  // The bytes of each saved file as this device last read or wrote them.
+  std::map<std::string, std::string, std::less<>> savedBytes_;
+  // Held only inside SaveMerged, and let go before a fatal error's prompt.
+  file_io::FileLock saveLock_;
+  host::Nanos lockPatience_ = kLockPatience;
+  bool toldNoLocks_ = false;
   const CachedFile& ReadImageFile(std::string_view name);
 };
 

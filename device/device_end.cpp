@@ -3,11 +3,13 @@
 
 #include "device/device.h"
 #include "device/retrace.h"
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 namespace zwerk {
 
 void Device::Fatal(std::string_view message, std::string_view place) {
+  // The prompt may wait for ever: other games on the save folder must not.
+  saveLock_.Release();
   const std::string text = std::string(message) + ": " + std::string(place);
   std::cerr << programName_ << ": " << ForTerminal(text, 4096) << '\n';
   EndLine();

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "device/device.h"
-#include "device/file_io.h"
 #include "device/integer_text.h"
 #include "device/mem_image.h"
+#include "os/file_io.h"
 
 namespace zwerk {
 
@@ -86,28 +86,8 @@ std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_
   const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
   auto values = ParseIntegers(text, count);
   if (!values) Fatal("Input past end of file", place);
-  integerFileBytes_.insert_or_assign(std::string(name), std::string(text));
+  savedBytes_.insert_or_assign(std::string(name), std::string(text));
   return *values;
-}
-
-std::optional<std::vector<std::int16_t>> Device::ReadIntegersIfChanged(std::string_view name,
-                                                                       std::size_t count) {
-  std::vector<std::uint8_t> file;
-  if (!file_io::ReadPlainFile(PathOf(name), kIntegerFileBound, file).empty()) return std::nullopt;
-  const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-  // Its bytes, not its date or inode: those can repeat within a clock tick.
-  if (const auto known = integerFileBytes_.find(name);
-      known != integerFileBytes_.end() && known->second == text)
-    return std::nullopt;
-  return ParseIntegers(text, count);
-}
-
-void Device::WriteIntegers(std::string_view name, std::span<const std::int16_t> values) {
-  const std::filesystem::path target = PathOf(name);
-  std::string line = FormatIntegerLine(values);
-  if (file_io::Cause cause = file_io::ReplaceFile(target, line); !cause.empty())
-    Fatal(cause, target.string());
-  integerFileBytes_.insert_or_assign(std::string(name), std::move(line));
 }
 
 void Device::WriteSaveFolderFile(std::string_view folder, std::string_view name,

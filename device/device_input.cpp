@@ -1,8 +1,8 @@
 // Keyboard queue, retrace waits and waits of whole seconds.
 
 #include "device/device.h"
+#include "device/host.h"
 #include "device/retrace.h"
-#include "host/close_request.h"
 
 namespace zwerk {
 
@@ -64,7 +64,7 @@ void Device::WaitNextRetrace() {
   host_.SleepUntil(retrace::NextRefreshStart(host_.Now()));
 }
 
-void Device::RideFrameDrawn() { host_.RideFrameDrawn(); }
+void Device::RunFrameDrawn() { host_.RunFrameDrawn(); }
 
 void Device::WaitSeconds(int seconds) {
   emptyPollsSinceWait_ = 0;

@@ -3,7 +3,7 @@
 // status is set for a short interval at the start of each refresh period.
 #include <cstdint>
 
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::retrace {
 

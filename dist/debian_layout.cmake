@@ -7,7 +7,13 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 set(usr "${CPACK_TEMPORARY_DIRECTORY}/usr")
+# Every mode is given here, never taken from the source tree or the umask: a
+# tree unpacked from a release archive as root has group-writable files.
+set(folder_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                WORLD_EXECUTE)
+set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(MAKE_DIRECTORY "${usr}/games")
+file(CHMOD "${usr}/games" PERMISSIONS ${folder_mode})
 file(RENAME "${usr}/bin/zwerk-day" "${usr}/games/zwerk-day")
 file(GLOB left "${usr}/bin/*")
 if(NOT left)
@@ -16,8 +22,9 @@ endif()
 
 set(doc "${usr}/share/doc/zwerk-day")
 file(MAKE_DIRECTORY "${doc}")
-file(COPY_FILE "${CPACK_ZWERK_DIST_DIR}/copyright" "${doc}/copyright")
-file(COPY_FILE "${CPACK_ZWERK_DIST_DIR}/changelog" "${doc}/changelog")
+file(CHMOD "${doc}" PERMISSIONS ${folder_mode})
+file(COPY "${CPACK_ZWERK_DIST_DIR}/copyright" "${CPACK_ZWERK_DIST_DIR}/changelog"
+     DESTINATION "${doc}" FILE_PERMISSIONS ${file_mode})
 
 # gzip -9n: the most compression and no name or time in the header, so the
 # same files pack to the same bytes.

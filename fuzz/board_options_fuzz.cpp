@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "board/board_options.h"
 #include "fuzz/fuzz_support.h"
+#include "tools/board/board_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zwerk::board;

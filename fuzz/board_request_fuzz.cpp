@@ -8,10 +8,10 @@
 #include <mutex>
 #include <string_view>
 
-#include "board/board_api.h"
-#include "board/store.h"
-#include "board/verify_pool.h"
 #include "fuzz/fuzz_support.h"
+#include "tools/board/board_api.h"
+#include "tools/board/store.h"
+#include "tools/board/verify_pool.h"
 
 namespace {
 

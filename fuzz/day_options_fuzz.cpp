@@ -1,5 +1,6 @@
 // zwerk-day's command line: the input is its arguments, split at NUL bytes.
-// Every list is taken or refused with a usage error; what is taken is in range.
+// Every list is taken or refused with a usage error that is safe to print; what is taken is in
+// range.
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        *options.window.scale <= WindowOptions::kMaxScale);
     for (const auto* file : {&options.traceFile, &options.playFile, &options.recordFile})
       ZWERK_FUZZ_CHECK(!*file || !(*file)->empty());
-  } catch (const UsageError&) {
+  } catch (const UsageError& e) {
+    ZWERK_FUZZ_CHECK(zwerk::fuzz::SafeOnTerminal(e.what()));
   }
   return 0;
 }

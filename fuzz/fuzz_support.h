@@ -16,6 +16,7 @@
 
 #include "device/device.h"
 #include "host/headless/headless_host.h"
+#include "os/terminal_text.h"
 #include "tests/support/exit_status.h"
 
 namespace zwerk::fuzz {
@@ -60,6 +61,12 @@ inline std::vector<std::string> ArgsOf(const std::uint8_t* data, std::size_t siz
       args.back() += static_cast<char>(data[i]);
   }
   return args;
+}
+
+// A message that reaches the terminal as it is: no byte of it would be
+// escaped, so no argument's control bytes or broken UTF-8 came through raw.
+inline bool SafeOnTerminal(std::string_view message) {
+  return ForTerminal(message, message.size()) == message;
 }
 
 inline void WriteScratch(const char* name, const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto script = recording::ReadKeyScriptFile(fuzz::ScratchFolder() / "script.keys");
     ZWERK_FUZZ_CHECK(static_cast<std::int64_t>(script.size()) <= recording::kMaxKeyScriptLines);
     host::Nanos last = 0;
-    for (const HeadlessHost::ScriptedKey& key : script) {
+    for (const host::TimedKey& key : script) {
       ZWERK_FUZZ_CHECK(key.at >= last);
       ZWERK_FUZZ_CHECK(key.event.keyString.size() <= 2);
       last = key.at;

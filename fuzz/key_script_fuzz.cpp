@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto script = recording::ParseKeyScript(in);
     host::Nanos last = 0;
-    for (const HeadlessHost::ScriptedKey& key : script) {
+    for (const host::TimedKey& key : script) {
       ZWERK_FUZZ_CHECK(key.at >= last);
       ZWERK_FUZZ_CHECK(key.event.keyString.size() <= 2);
       last = key.at;

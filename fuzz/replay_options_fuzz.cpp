@@ -1,5 +1,6 @@
 // zwerk-replay's command line: the input is its arguments, split at NUL bytes.
-// Every list is taken or refused with a usage error; taken times stay in range.
+// Every list is taken or refused with a usage error that is safe to print; taken times stay in
+// range.
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ZWERK_FUZZ_CHECK(shot.atMs >= 0 && shot.atMs < kHundredYearsMs && !shot.file.empty());
     for (const std::int64_t at : options.textAtMs)
       ZWERK_FUZZ_CHECK(at >= 0 && at < kHundredYearsMs);
-  } catch (const UsageError&) {
+  } catch (const UsageError& e) {
+    ZWERK_FUZZ_CHECK(zwerk::fuzz::SafeOnTerminal(e.what()));
   }
   return 0;
 }

@@ -19,7 +19,7 @@ struct Game {
   GameState state;
   SpriteSlots slots;
   RunObserver* observer = nullptr;  // optional: told of screen starts and frame ends
-  RunKeeper* keeper = nullptr;      // optional: keeps each attempt's ride
+  RunKeeper* keeper = nullptr;      // optional: keeps each attempt's run
 };
 
 }  // namespace zwerk

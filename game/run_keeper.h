@@ -1,6 +1,6 @@
 #pragma once
-// Keeps the ride of each level's attempt, so a high score keeps the ride that
-// made it (recording/run_keeper.h), and lets a kept ride be played again up to
+// Keeps the run of each level's attempt, so a high score keeps the run that
+// made it (recording/run_keeper.h), and lets a kept run be played again up to
 // its level end and no further.
 #include <optional>
 #include <string>

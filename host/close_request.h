@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device/key_string.h"
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::host {
-
-inline const std::string kCloseKey = keys::Extended(68);
 
 class CloseRequest {
  public:

@@ -4,8 +4,8 @@
 // refreshes on a fast machine, a slow one and the headless host, and a key
 // script plays the same everywhere. A real host sleeps until the wall clock
 // catches up with it; the headless host jumps.
+#include "device/host.h"
 #include "device/retrace.h"
-#include "host/host.h"
 
 namespace zwerk::host::game_time {
 

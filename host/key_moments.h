@@ -6,7 +6,7 @@
 // replay's first look at that moment would already have taken it.
 #include <optional>
 
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::host {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::host {
 

@@ -62,9 +62,10 @@ Rect CentredWithFrame(const Rect& usable, const Borders& b, int w, int h) {
 
 }  // namespace
 
-Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect, Fill fill) {
-  if (aspect == Aspect::kSquare) {
-    if (fill == Fill::kLargest) {
+Placement PlacePicture(int outputWidth, int outputHeight, settings::Aspect aspect,
+                       settings::Scaling fill) {
+  if (aspect == settings::Aspect::kSquare) {
+    if (fill == settings::Scaling::kFill) {
       const auto [w, h] = LargestOfShape(outputWidth, outputHeight, 8, 5);
       return Sharp(outputWidth, outputHeight, w, h);
     }
@@ -72,11 +73,11 @@ Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect, Fill fi
     return {Centred(outputWidth, outputHeight, kWidth * f, kHeight * f), f, f, true};
   }
   const int k = FourThreeMultiple(outputWidth, outputHeight);
-  if (k >= 1 && fill == Fill::kWholeFactors) {
+  if (k >= 1 && fill == settings::Scaling::kWholeFactors) {
     const int fx = kFourThreeX * k, fy = kFourThreeY * k;
     return {Centred(outputWidth, outputHeight, kWidth * fx, kHeight * fy), fx, fy, true};
   }
-  if (fill == Fill::kWholeFactors) {
+  if (fill == settings::Scaling::kWholeFactors) {
     if (const auto rows = WholeRowsFourThree(outputWidth, outputHeight))
       return Sharp(outputWidth, outputHeight, rows->first, rows->second);
   }
@@ -85,13 +86,13 @@ Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect, Fill fi
   return Sharp(outputWidth, outputHeight, w, h);
 }
 
-Rect SmallestWindow(Aspect aspect) {
-  return {0, 0, kWidth, aspect == Aspect::kSquare ? kHeight : kWidth * 3 / 4};
+Rect SmallestWindow(settings::Aspect aspect) {
+  return {0, 0, kWidth, aspect == settings::Aspect::kSquare ? kHeight : kWidth * 3 / 4};
 }
 
-Rect WindowOfScale(int scale, Aspect aspect) {
+Rect WindowOfScale(int scale, settings::Aspect aspect) {
   const int w = kWidth * scale;
-  return {0, 0, w, aspect == Aspect::kSquare ? kHeight * scale : (w * 3 + 2) / 4};
+  return {0, 0, w, aspect == settings::Aspect::kSquare ? kHeight * scale : (w * 3 + 2) / 4};
 }
 
 bool FitsWithFrame(const Rect& window, const Borders& b, const Rect& area) {
@@ -100,15 +101,16 @@ bool FitsWithFrame(const Rect& window, const Borders& b, const Rect& area) {
          window.y + window.h + b.bottom <= area.y + area.h;
 }
 
-Rect LargestWindow(const Rect& usable, const Borders& b, Aspect aspect, Fill fill) {
+Rect LargestWindow(const Rect& usable, const Borders& b, settings::Aspect aspect,
+                   settings::Scaling fill) {
   const int width = usable.w - b.left - b.right, height = usable.h - b.top - b.bottom;
   const Rect smallest = SmallestWindow(aspect);
   int w = smallest.w, h = smallest.h;
   const int k = FourThreeMultiple(width, height);
-  if (fill == Fill::kLargest) {
-    std::tie(w, h) = aspect == Aspect::kSquare ? LargestOfShape(width, height, 8, 5)
-                                               : LargestOfShape(width, height, 4, 3);
-  } else if (aspect == Aspect::kSquare) {
+  if (fill == settings::Scaling::kFill) {
+    std::tie(w, h) = aspect == settings::Aspect::kSquare ? LargestOfShape(width, height, 8, 5)
+                                                         : LargestOfShape(width, height, 4, 3);
+  } else if (aspect == settings::Aspect::kSquare) {
     const int f = SquareFactor(width, height);
     w = kWidth * f;
     h = kHeight * f;
@@ -123,8 +125,8 @@ Rect LargestWindow(const Rect& usable, const Borders& b, Aspect aspect, Fill fil
   return CentredWithFrame(usable, b, std::max(w, smallest.w), std::max(h, smallest.h));
 }
 
-WindowPlan PlanWindow(const Rect& usable, const Borders& b, Aspect aspect, int scale,
-                      const std::optional<Rect>& saved, Fill fill) {
+WindowPlan PlanWindow(const Rect& usable, const Borders& b, settings::Aspect aspect, int scale,
+                      const std::optional<Rect>& saved, settings::Scaling fill) {
   const Rect largest = LargestWindow(usable, b, aspect, fill);
   const Rect smallest = SmallestWindow(aspect);
   const auto fits = [&](const Rect& r) {

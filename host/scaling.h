@@ -5,18 +5,9 @@
 #include <compare>
 #include <optional>
 
+#include "settings/window_options.h"
+
 namespace zwerk::host {
-
-// The shape of the picture: square pixels, or the old monitor's 4:3, where
-// each pixel was 1.2 times as tall as wide.
-enum class Aspect { kSquare, kFourThree };
-
-// How an output larger than the whole factors is used: the largest
-// rectangle of the shape (whole factors, then sharp scaling the rest of the
-// way), or whole factors only, black around, for pixel-exact blocks. In 4:3
-// where whole 5x6 pixels do not fit, whole factors keep every row the same
-// height and sharp-scale only the width to the shape.
-enum class Fill { kLargest, kWholeFactors };
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -33,8 +24,8 @@ struct Placement {
   bool operator==(const Placement&) const = default;
 };
 
-Placement PlacePicture(int outputWidth, int outputHeight, Aspect aspect,
-                       Fill fill = Fill::kLargest);
+Placement PlacePicture(int outputWidth, int outputHeight, settings::Aspect aspect,
+                       settings::Scaling fill = settings::Scaling::kFill);
 
 // What the window manager draws around a window: title bar and edges.
 struct Borders {
@@ -43,10 +34,10 @@ struct Borders {
 };
 
 // The smallest window of each shape: 320x240 in 4:3, 320x200 square.
-Rect SmallestWindow(Aspect aspect);
+Rect SmallestWindow(settings::Aspect aspect);
 
 // A window `scale` times the frame's width, its height from the shape.
-Rect WindowOfScale(int scale, Aspect aspect);
+Rect WindowOfScale(int scale, settings::Aspect aspect);
 
 // True when `window` (the client area) with its frame lies inside `area`.
 bool FitsWithFrame(const Rect& window, const Borders& borders, const Rect& area);
@@ -57,8 +48,8 @@ bool FitsWithFrame(const Rect& window, const Borders& borders, const Rect& area)
 // factor (5x6 pixels in 4:3 where they fit, else whole rows). Never below
 // SmallestWindow.
 // Centred with its frame in `usable`; x and y are the client area's.
-Rect LargestWindow(const Rect& usable, const Borders& borders, Aspect aspect,
-                   Fill fill = Fill::kLargest);
+Rect LargestWindow(const Rect& usable, const Borders& borders, settings::Aspect aspect,
+                   settings::Scaling fill = settings::Scaling::kFill);
 
 // The window the game opens with, and whether an asked size was cut to fit.
 struct WindowPlan {
@@ -70,7 +61,8 @@ struct WindowPlan {
 // The first window on a display: the `saved` one where its frame fits (else
 // its size centred, else the largest that fits); `scale` (if not 0) times
 // the frame's width, cut to the largest that fits; otherwise the largest.
-WindowPlan PlanWindow(const Rect& usable, const Borders& borders, Aspect aspect, int scale,
-                      const std::optional<Rect>& saved, Fill fill = Fill::kLargest);
+WindowPlan PlanWindow(const Rect& usable, const Borders& borders, settings::Aspect aspect,
+                      int scale, const std::optional<Rect>& saved,
+                      settings::Scaling fill = settings::Scaling::kFill);
 
 }  // namespace zwerk::host

@@ -1,8 +1,10 @@
 #include "host/screenshot.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "host/frame_png.h"
 #include "host/local_time.h"
@@ -46,19 +48,34 @@ void WriteFourThree(const std::filesystem::path& path, const Frame& frame) {
 
 std::vector<std::filesystem::path> SaveScreenshot(const Frame& frame,
                                                   const std::filesystem::path& folder,
-                                                  Aspect aspect, std::time_t when) {
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path name = FreeName(folder, when);
-  WriteFramePng(name, frame);
-  std::vector<std::filesystem::path> written{name};
-  if (aspect == Aspect::kFourThree) {
+                                                  settings::Aspect aspect, std::time_t when) {
+  std::vector<std::filesystem::path> written;
+  try {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path name = FreeName(folder, when);
     std::filesystem::path copy = name;
     copy.replace_extension();
     copy += "-4x3.png";
-    WriteFourThree(copy, frame);
-    written.push_back(copy);
+    written.push_back(name);
+    errno = 0;
+    WriteFramePng(name, frame);
+    if (aspect == settings::Aspect::kFourThree) {
+      written.push_back(copy);
+      errno = 0;
+      WriteFourThree(copy, frame);
+    }
+    return written;
+  } catch (const std::exception& e) {
+    // The system's reason: a filesystem error carries it, a failed write
+    // leaves it in errno.
+    const int err = errno;
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    std::error_code ignored;
+    for (const auto& file : written) std::filesystem::remove(file, ignored);
+    throw ScreenshotError(e.what(), system     ? system->code().message()
+                                    : err != 0 ? std::generic_category().message(err)
+                                               : std::string("the picture could not be written"));
   }
-  return written;
 }
 
 }  // namespace zwerk::host

@@ -5,7 +5,7 @@
 // know which had come by that moment of the game's time), before a new
 // picture is shown (to show it on time) and at the program's end. A wait
 // with none of those before the next one only moves the game's time, so a
-// ride at speed 1 wakes once a frame rather than at every refresh.
+// run at speed 1 wakes once a frame rather than at every refresh.
 //
 // A polling loop whose picture stays as it is (a menu waiting for a key) may
 // rest on the wall up to kRestLook at once. What the rest saw is known ahead
@@ -40,7 +40,17 @@ class WallPace {
 
   WallPace(WallClock clock, WallSleep sleep);
 
+  // The wall clock's reading now is game time 0, before the game's time has
+  // moved (a host that took long to open).
+  void Start() { epoch_ = clock_(); }
+
   Nanos game() const { return game_; }
+  // The game's time reads `t` from now on, as a kept attempt's did when it
+  // began (recording/run_file.h); only before the program starts.
+  void StartAt(Nanos t) {
+    epoch_ = clock_() - t;
+    game_ = due_ = t;
+  }
   // The wall clock counted like the game's time.
   Nanos Wall() const { return clock_() - epoch_; }
   // The wall clock's reading when the game's time `t` comes.

@@ -7,10 +7,17 @@ namespace zwerk::launch {
 // fails instead and is told like a full disk.
 void IgnoreWriteSignals();
 
-// SIGTERM and SIGINT end the game as the window's close button does,
-// every save kept: the signal is noted and handed on to the handler the
-// window set up (which asks the window to close); with none, the program ends
-// by the signal as usual. Call once the window is open.
+// Holds the end signals back while the window opens: the window's own
+// handler is in place before ours, and one that came then would close the
+// window as if the player had. Held, it is taken by EndOnSignalsAsOnClose.
+void HoldEndSignals();
+
+// SIGTERM, SIGINT and SIGHUP (the terminal closed, the session ending) end
+// the game as the window's close button does, every save kept: the signal is
+// noted and handed on to the handler the window set up for it, or else to
+// the one it set up for SIGTERM (which asks the window to close); with none,
+// the program ends by the signal as usual. Call once the window is open; an
+// end signal held back until then is taken now.
 void EndOnSignalsAsOnClose();
 
 // The exit status for a game that ended with `status`: 128 + N when signal N

@@ -8,6 +8,8 @@ namespace zwerk::launch {
 
 void IgnoreWriteSignals() {}
 
+void HoldEndSignals() {}
+
 void EndOnSignalsAsOnClose() {}
 
 int StatusAfterSignals(int status) { return status; }

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
-#include "device/terminal_text.h"
 #include "launch/game_folders.h"
 #include "launch/user_dirs.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 
 namespace zwerk::launch {
 

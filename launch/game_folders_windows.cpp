@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/file_io.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 
@@ -105,7 +106,7 @@ GameFolders FindGameFolders(const GameOptions& options, const Surroundings& arou
   if (options.dataDir) {
     std::error_code ec;
     if (!fs::is_directory(*options.dataDir, ec))
-      throw UsageError("--data " + options.dataDir->string() + ": no such folder");
+      throw UsageError("--data " + ForTerminal(Utf8(*options.dataDir)) + ": no such folder");
     art = *options.dataDir;
   } else if (around.dataDirVariable && !around.dataDirVariable->empty()) {
     art = Utf8Path(*around.dataDirVariable);

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string_view>
 
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "launch/game_folders.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::launch {
 
@@ -14,6 +14,12 @@ namespace {
 
 // Keeps an error message on one line whatever the argument holds.
 std::string Printable(std::string_view text) { return ForTerminal(text, 80); }
+
+// A value its option does not take. The parser tells it with the value as
+// given, escaped in one place for every option: a rule never prints a value.
+struct Unwanted {
+  std::string wants;  // what the option takes instead
+};
 
 // One row per option: a new option is one more row and one more help line.
 struct OptionRule {
@@ -32,23 +38,22 @@ int Scale(const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [ptr, ec] = std::from_chars(value.data(), end, scale);
   if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end || scale < 1 ||
-      scale > WindowOptions::kMaxScale)
-    throw UsageError("--scale wants a whole number from 1 to " +
-                     std::to_string(WindowOptions::kMaxScale) + ", not \"" + Printable(value) +
-                     "\"");
+      scale > settings::WindowOptions::kMaxScale)
+    throw Unwanted{"a whole number from 1 to " +
+                   std::to_string(settings::WindowOptions::kMaxScale)};
   return scale;
 }
 
-PixelAspect Aspect(const std::string& value) {
-  if (value == "4:3") return PixelAspect::kFourThree;
-  if (value == "square") return PixelAspect::kSquare;
-  throw UsageError("--aspect wants 4:3 or square, not \"" + Printable(value) + "\"");
+settings::Aspect Aspect(const std::string& value) {
+  if (value == "4:3") return settings::Aspect::kFourThree;
+  if (value == "square") return settings::Aspect::kSquare;
+  throw Unwanted{"4:3 or square"};
 }
 
-Scaling ScalingOf(const std::string& value) {
-  if (value == "fill") return Scaling::kFill;
-  if (value == "whole") return Scaling::kWholeFactors;
-  throw UsageError("--scaling wants fill or whole, not \"" + value + "\"");
+settings::Scaling ScalingOf(const std::string& value) {
+  if (value == "fill") return settings::Scaling::kFill;
+  if (value == "whole") return settings::Scaling::kWholeFactors;
+  throw Unwanted{"fill or whole"};
 }
 
 const OptionRule kRules[] = {
@@ -97,12 +102,16 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
     if (!rule->takesValue) {
       if (equals != std::string::npos) throw UsageError(std::string(name) + " takes no value");
       rule->apply(options, {});
-    } else if (equals != std::string::npos) {
-      rule->apply(options, arg.substr(equals + 1));
-    } else if (i + 1 < args.size()) {
-      rule->apply(options, args[++i]);
-    } else {
+      continue;
+    }
+    if (equals == std::string::npos && i + 1 >= args.size())
       throw UsageError(std::string(name) + " needs a value");
+    const std::string value = equals != std::string::npos ? arg.substr(equals + 1) : args[++i];
+    try {
+      rule->apply(options, value);
+    } catch (const Unwanted& e) {
+      throw UsageError(std::string(name) + " wants " + e.wants + ", not \"" + Printable(value) +
+                       "\"");
     }
   }
   return options;
@@ -151,8 +160,8 @@ Where the game looks for its files:
   an existing one is never replaced.
   The settings, )" +
          std::string(PlatformFolderNames().settings) + R"(, are written when the window closes:
-  [window] its place and size (x, y, width, height), fullscreen, aspect and
-  scaling as last chosen, pause_when_away (yes: a ride pauses when the window
+  [window] its place and size (x, y, width, height), maximised, fullscreen,
+  aspect and scaling as last chosen, pause_when_away (yes: a ride pauses when the window
   loses the focus or is minimised); [keys] and [controller] other keyboard
   keys and controller buttons for the game's keys, by SDL's names, e.g.
   "Up = W, Keypad 8" or "Space = leftshoulder". A bad line is warned about
@@ -164,18 +173,23 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture as PNG )" +
-         std::string(PlatformFolderNames().screenshots) + R"(; its
-                     name is shown in the window's title for a few seconds
+  PrintScreen, F12   save the picture )" +
+         std::string(PlatformFolderNames().screenshots) + R"( as two
+                     PNG files: NAME.png, 320x200, and in 4:3 (not with
+                     --aspect square) NAME-4x3.png, 1600x1200; both names (or
+                     why they could not be written) are shown in the window's
+                     title for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
+  While the game waits for a key, the window's title says what to press.
 
 Exit status: 0 when the game is left through its menu or its window is
 closed, 1 when the window cannot be opened or a --trace or --record file
-could not be written whole (said once on stderr; the game plays on), 2 for a
+could not be written whole (said once on stderr; the game plays on) or this
+help or the version could not be written, 2 for a
 bad command line, 255 after a fatal error (a missing or damaged file, a
-folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT) ended
-it as closing the window does, every save kept.
+folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT, SIGHUP)
+ended it as closing the window does, every save kept.
 )";
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launch/window_options.h"
+#include "settings/window_options.h"
 
 namespace zwerk::launch {
 
@@ -16,12 +16,12 @@ struct UsageError : std::runtime_error {
 };
 
 struct GameOptions {
-  std::optional<std::filesystem::path> dataDir;    // --data: the art files
-  std::optional<std::filesystem::path> saveDir;    // --save-dir: the saved files
-  std::optional<std::filesystem::path> traceFile;  // --trace: a JSON Lines record of the run
-  std::optional<std::filesystem::path> playFile;   // --play: a key script to play back
+  std::optional<std::filesystem::path> dataDir;     // --data: the art files
+  std::optional<std::filesystem::path> saveDir;     // --save-dir: the saved files
+  std::optional<std::filesystem::path> traceFile;   // --trace: a JSON Lines record of the run
+  std::optional<std::filesystem::path> playFile;    // --play: a key script to play back
   std::optional<std::filesystem::path> recordFile;  // --record: the keys taken, as a key script
-  WindowOptions window;
+  settings::WindowOptions window;
   bool help = false;
   bool version = false;
 };

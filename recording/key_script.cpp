@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "device/key_string.h"
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 namespace zwerk::recording {
 
@@ -112,8 +112,8 @@ bool NextLine(std::streambuf& in, std::int64_t number, std::string& line) {
 
 }  // namespace
 
-std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
-  std::vector<HeadlessHost::ScriptedKey> script;
+std::vector<host::TimedKey> ParseKeyScript(std::istream& in) {
+  std::vector<host::TimedKey> script;
   host::Nanos at = 0;
   std::string line;
   std::streambuf* source = in.rdbuf();
@@ -159,7 +159,7 @@ std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in) {
   return script;
 }
 
-std::vector<HeadlessHost::ScriptedKey> ReadKeyScriptFile(const std::filesystem::path& file) {
+std::vector<host::TimedKey> ReadKeyScriptFile(const std::filesystem::path& file) {
   // A folder opens as a stream that reads nothing: it would pass for an empty script.
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))

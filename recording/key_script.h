@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/headless/headless_host.h"
+#include "device/host.h"
 
 namespace zwerk::recording {
 
@@ -33,14 +33,14 @@ std::optional<std::string> KeyStringOf(std::string_view name);
 // in milliseconds with up to six decimals.
 // Refuses a line longer than kMaxKeyScriptLineBytes or a script longer than
 // kMaxKeyScriptLines, quoting what it refuses as a terminal prints it safely.
-std::vector<HeadlessHost::ScriptedKey> ParseKeyScript(std::istream& in);
+std::vector<host::TimedKey> ParseKeyScript(std::istream& in);
 
 // A key script file that cannot be read or parsed; the message names it.
 struct KeyScriptFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 // Reads and parses the script in `file` (a plain file, a pipe, a device).
-std::vector<HeadlessHost::ScriptedKey> ReadKeyScriptFile(const std::filesystem::path& file);
+std::vector<host::TimedKey> ReadKeyScriptFile(const std::filesystem::path& file);
 
 // The name a script gives a key string: the key's own name where there is
 // one, the character itself, else Char:N or Scan:N. KeyStringOf reads it back.

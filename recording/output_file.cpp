@@ -7,8 +7,8 @@
 #include <streambuf>
 #include <vector>
 
-#include "device/file_io.h"
-#include "device/terminal_text.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 #include "recording/output_open.h"
 
 namespace zwerk::recording {
@@ -93,6 +93,9 @@ OutputFile::OutputFile(std::string program, std::string option, const fs::path& 
     : buffer_(std::make_unique<Buffer>(OpenOrThrow(program, option, path),
                                        program + ": " + option + " " + ForTerminal(path.string()))),
       stream_(buffer_.get()) {}
+
+OutputFile::OutputFile(std::string prefix, int fd)
+    : buffer_(std::make_unique<Buffer>(fd, std::move(prefix))), stream_(buffer_.get()) {}
 
 OutputFile::~OutputFile() = default;
 

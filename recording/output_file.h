@@ -24,6 +24,10 @@ class OutputFile {
   // Opens `path`, emptying it; throws OutputError naming `option` and the path.
   // Messages start with `program`.
   OutputFile(std::string program, std::string option, const std::filesystem::path& path);
+  // Writes to `fd`, open already, and closes it at the end; -1 (nothing to
+  // write to, as for a program started with no standard output) takes
+  // everything without writing it. Messages start with `prefix`.
+  OutputFile(std::string prefix, int fd);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 #include "recording/output_file.h"
 #include "recording/output_open.h"
 

@@ -1,6 +1,6 @@
 #include "recording/outputs.h"
 
-#include "device/terminal_text.h"
+#include "os/terminal_text.h"
 
 namespace zwerk::recording {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <utility>
 
-#include "device/file_io.h"
-#include "device/terminal_text.h"
+#include "os/file_io.h"
+#include "os/terminal_text.h"
 #include "recording/key_script.h"
 
 namespace zwerk::recording {
@@ -287,6 +287,9 @@ std::string FormatRun(const RunFile& run) {
 }
 
 RunFile ParseRun(std::string_view text) {
+  if (text.size() > kMaxRunFileBytes)
+    throw RunFileError("not a run file (larger than " + std::to_string(kMaxRunFileBytes >> 20) +
+                       " MiB)");
   Lines lines(text);
   ReadHeader(lines);
   RunFile run;
@@ -314,9 +317,6 @@ RunFile ReadRunFile(const std::filesystem::path& file) {
   if (const file_io::Cause cause = file_io::ReadPlainFile(file, kMaxRunFileBytes + 1, bytes);
       !cause.empty())
     throw RunFileError(name + ": " + cause);
-  if (bytes.size() > kMaxRunFileBytes)
-    throw RunFileError(name + ": not a run file (larger than " +
-                       std::to_string(kMaxRunFileBytes >> 20) + " MiB)");
   try {
     return ParseRun(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const RunFileError& e) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/host.h"
 #include "game/game_state.h"
-#include "host/host.h"
 
 namespace zwerk::recording {
 
@@ -46,7 +46,8 @@ struct RunFileError : std::runtime_error {
 };
 
 std::string FormatRun(const RunFile& run);
-// Throws RunFileError for anything FormatRun did not write.
+// Throws RunFileError for anything FormatRun did not write, and for text
+// larger than kMaxRunFileBytes.
 RunFile ParseRun(std::string_view text);
 // The run in `file`: a plain file no larger than kMaxRunFileBytes; a folder,
 // a pipe or a device is refused without waiting on it.

@@ -21,7 +21,7 @@ void AttemptRecorder::AttemptStarted(const GameState& state) {
   run.start = host_.Now();
   run.state = state;
   run.device = device_.RideStartNow();
-  // Keys queued already are the first the ride polls.
+  // Keys queued already are the first the run polls.
   for (const std::string& key : device_.queuedKeys()) run.keys.push_back({run.start, {key}});
   run_ = std::move(run);
 }

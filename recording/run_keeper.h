@@ -7,8 +7,8 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/host.h"
 #include "game/run_keeper.h"
-#include "host/host.h"
 #include "recording/run_file.h"
 
 namespace zwerk::recording {

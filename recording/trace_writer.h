@@ -3,7 +3,7 @@
 #include <functional>
 #include <ostream>
 
-#include "host/host.h"
+#include "device/host.h"
 #include "game/run_observer.h"
 
 namespace zwerk::recording {

@@ -42,7 +42,7 @@ FrameWork RunFrameWork(Game& game) {
 
 void PaceFrame(Game& game) {
   GameState& s = game.state;
-  game.device.RideFrameDrawn();
+  game.device.RunFrameDrawn();
   game.device.WaitRetrace();
   const int extra = ExtraWaits(s.gameSpeed);
   for (int i = 1; i <= extra; ++i) {

@@ -13,13 +13,14 @@ void ReadUnlockFlags(Device& device, GameState& state) {
 }
 
 void WriteUnlockFlags(Device& device, GameState& state) {
-  const file_io::FileLock lock = device.LockSaveFolder();
-  UnlockFlags flags = {state.monkUnlocked, state.yoxelUnlocked};
-  if (const auto theirs = device.ReadIntegersIfChanged(kUnlockFileName, flags.size()))
-    flags = MergeUnlockFlags(flags, {(*theirs)[0], (*theirs)[1]});
-  state.monkUnlocked = flags[0];
-  state.yoxelUnlocked = flags[1];
-  device.WriteIntegers(kUnlockFileName, flags);
+  const UnlockFlags ours = {state.monkUnlocked, state.yoxelUnlocked};
+  UnlockFlags written = ours;
+  device.SaveIntegers(kUnlockFileName, ours.size(), [&](const auto& theirs) {
+    written = theirs ? MergeUnlockFlags(ours, {(*theirs)[0], (*theirs)[1]}) : ours;
+    return std::vector<std::int16_t>(written.begin(), written.end());
+  });
+  state.monkUnlocked = written[0];
+  state.yoxelUnlocked = written[1];
 }
 
 HighScores ReadHighScores(Device& device) {
@@ -32,20 +33,27 @@ HighScores ReadHighScores(Device& device) {
 std::string RunFileName(int level) { return "level-" + std::to_string(level) + ".zwrun"; }
 
 void WriteHighScores(Device& device, const HighScores& scores, const std::optional<KeptRun>& run) {
-  const file_io::FileLock lock = device.LockSaveFolder();
-  HighScores merged = scores;
-  // Another game's equal score came first: its run stays with it.
+  // Another game's equal score came first: its run stays with it. Decided by
+  // the merge that lands, which may run more than once.
   bool theirsStays = false;
-  if (const auto theirs = device.ReadIntegersIfChanged(kHighScoreFileName, kLevelCount)) {
-    HighScores other{};
-    std::copy_n(theirs->begin(), kLevelCount, other.begin());
-    merged = MergeHighScores(scores, other);
-    if (run) theirsStays = other.at(static_cast<std::size_t>(run->level - 1)) >= run->score;
-  }
-  device.WriteIntegers(kHighScoreFileName, merged);
-  // After the scores, so a run that cannot be written loses no high score.
-  if (run && !theirsStays)
-    device.WriteSaveFolderFile(kRunFolderName, RunFileName(run->level), run->bytes);
+  device.SaveIntegers(
+      kHighScoreFileName, kLevelCount,
+      [&](const auto& theirs) {
+        HighScores merged = scores;
+        theirsStays = false;
+        if (theirs) {
+          HighScores other{};
+          std::copy_n(theirs->begin(), kLevelCount, other.begin());
+          merged = MergeHighScores(scores, other);
+          if (run) theirsStays = TheirRunStays(other, run->level, run->score);
+        }
+        return std::vector<std::int16_t>(merged.begin(), merged.end());
+      },
+      // After the scores, so a run that cannot be written loses no high score.
+      [&] {
+        if (run && !theirsStays)
+          device.WriteSaveFolderFile(kRunFolderName, RunFileName(run->level), run->bytes);
+      });
 }
 
 }  // namespace zwerk

@@ -16,4 +16,8 @@ HighScores MergeHighScores(const HighScores& ours, const HighScores& theirs) {
   return merged;
 }
 
+bool TheirRunStays(const HighScores& theirs, int level, std::int16_t score) {
+  return theirs.at(static_cast<std::size_t>(level - 1)) >= score;
+}
+
 }  // namespace zwerk

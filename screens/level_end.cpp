@@ -66,19 +66,17 @@ void ContinuationMenu(Device& device, GameState& s) {
   }
 }
 
-}  // namespace
-
-void LevelEnd(Game& game) {
-  Device& device = game.device;
-  GameState& s = game.state;
-  const std::optional<std::string> ride = game.keeper ? game.keeper->LevelEnded(s) : std::nullopt;
+// Steps shared by the level end and a watched one: the score, the level's
+// saved high score, and "NEW HIGH!" when the score beats it. Returns the
+// high scores read.
+HighScores DrawScores(Device& device, const GameState& s) {
   device.LoadPicture("el._dt");  // covers the screen: no clear first
   device.SetTextCursor(kScoreRow, kLabelColumn);
   device.PrintToNextZone("SCORE:");
   device.PrintNumberLine(s.score);
 
   HighScores scores = ReadHighScores(device);
-  std::int16_t& high = scores.at(static_cast<std::size_t>(s.level - 1));
+  const std::int16_t high = scores.at(static_cast<std::size_t>(s.level - 1));
   device.SetTextCursor(kHighRow, kLabelColumn);
   device.PrintToNextZone("HIGH :");
   device.PrintNumberLine(high);
@@ -87,14 +85,33 @@ void LevelEnd(Game& game) {
   if (high < s.score) {
     device.SetTextCursor(kNewHighRow, kLabelColumn);
     PrintText(device, "NEW HIGH!");
+  }
+  return scores;
+}
+
+bool EarnsTheMonk(const GameState& s) { return s.score > kMonkScore && s.monkUnlocked == 0; }
+
+void DrawMonkUnlocked(Device& device) {
+  device.SetTextCursor(kMonkRow, kLabelColumn);
+  PrintText(device, "UNLOCKED THE SKATING MONK!");
+}
+
+}  // namespace
+
+void LevelEnd(Game& game) {
+  Device& device = game.device;
+  GameState& s = game.state;
+  const std::optional<std::string> ride = game.keeper ? game.keeper->LevelEnded(s) : std::nullopt;
+  HighScores scores = DrawScores(device, s);
+  std::int16_t& high = scores.at(static_cast<std::size_t>(s.level - 1));
+  if (high < s.score) {
     high = s.score;
     std::optional<KeptRun> run;
     if (ride) run = KeptRun{s.level, s.score, *ride};
     WriteHighScores(device, scores, run);
   }
-  if (s.score > kMonkScore && s.monkUnlocked == 0) {
-    device.SetTextCursor(kMonkRow, kLabelColumn);
-    PrintText(device, "UNLOCKED THE SKATING MONK!");
+  if (EarnsTheMonk(s)) {
+    DrawMonkUnlocked(device);
     s.monkUnlocked = 1;
   }
   device.WaitForKey();
@@ -106,6 +123,14 @@ void LevelEnd(Game& game) {
     return;
   }
   ContinuationMenu(device, s);
+}
+
+void ShowLevelEnd(Device& device, const GameState& s) {
+  DrawScores(device, s);
+  // The Monk as the player's own saves have it.
+  GameState saved = s;
+  ReadUnlockFlags(device, saved);
+  if (EarnsTheMonk(saved)) DrawMonkUnlocked(device);
 }
 
 }  // namespace zwerk

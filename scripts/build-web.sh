@@ -2,8 +2,8 @@
 # Builds the game for a browser page with Debian's emscripten, from the data
 # files and icons of the desktop build (scripts/setup.sh makes them). The site
 # to publish is build-web/site/ alone (the rest of build-web/ is the build);
-# serve it with any static server, e.g.
-#   python3 -m http.server --bind 127.0.0.1 -d build-web/site
+# serve it with any static server, or compressed with
+#   scripts/serve-web.py
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v emcmake >/dev/null || { echo "build-web: emscripten is not installed" >&2; exit 1; }

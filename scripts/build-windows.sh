@@ -43,16 +43,21 @@ debian_source() {
   echo "$folder"
 }
 
-# Configures once, then builds and installs into deps/ what changed.
+# Configures once (again when its options change), then builds and installs
+# into deps/ what changed. The library names its files by its source
+# package's folder, never by where this machine keeps it: SDL2.dll ships.
 cross_build() {
   local name=$1 source=$2
   shift 2
   local dir=$out/deps-build/$name
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$source" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DZWERK_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@" >"$dir.log" 2>&1 ||
-      { tail -n 40 "$dir.log" >&2; exit 1; }
+  local map="-ffile-prefix-map=$source=$(basename "$source") -ffile-prefix-map=$dir=$name-build"
+  local configure=(cmake -S "$source" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DZWERK_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$map"
+    -DCMAKE_CXX_FLAGS="$map" -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@")
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir.options" 2>/dev/null)" != "${configure[*]}" ]; then
+    rm -rf "$dir" "$dir.options"
+    "${configure[@]}" >"$dir.log" 2>&1 || { tail -n 40 "$dir.log" >&2; exit 1; }
+    echo "${configure[*]}" >"$dir.options"
   fi
   cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 && cmake --install "$dir" --strip >>"$dir.log" 2>&1 ||
     { tail -n 40 "$dir.log" >&2; exit 1; }

@@ -28,14 +28,14 @@ packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
 # builds, emscripten for the web build, the browser that tests it, a window
-# manager and a Wayland compositor for the window tests, lintian for the
-# package, and mingw-w64 with Debian's zlib for it and Wine for the Windows
+# manager and a Wayland compositor for the window tests, lintian and
+# hardening-check (devscripts) for the package, and mingw-w64 with Debian's zlib for it and Wine for the Windows
 # build.
 if [ "$tests" = 1 ]; then
   packages+=(clang libclang-rt-dev llvm)
   packages+=(emscripten chromium)
   packages+=(openbox weston)
-  packages+=(lintian)
+  packages+=(lintian devscripts)
   # The board's tests make a PostgreSQL cluster; its benchmark holds it against nginx.
   packages+=(postgresql wrk nginx-light)
   packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)

@@ -6,8 +6,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "device/file_io.h"
 #include "device/key_string.h"
+#include "os/file_io.h"
+#include "settings/ini_edit.h"
 #include "settings/ini_lines.h"
 
 namespace zwerk::settings {
@@ -76,6 +77,7 @@ struct WindowRule {
   std::string_view wants;  // for the warning
   std::function<bool(Settings&, const std::string&)> read;
   std::function<std::optional<std::string>(const Settings&)> write;
+  bool byWindow = true;  // the window changes it; the player alone else
 };
 
 std::function<bool(Settings&, const std::string&)> ReadNumber(std::optional<int> Settings::*field,
@@ -108,6 +110,16 @@ const std::vector<WindowRule>& WindowRules() {
        ReadNumber(&Settings::width, kMinWidth, kMaxSize), WriteNumber(&Settings::width)},
       {"height", "a whole number from 200 to 16384",
        ReadNumber(&Settings::height, kMinHeight, kMaxSize), WriteNumber(&Settings::height)},
+      {"maximised", "yes or no",
+       [](Settings& s, const std::string& v) {
+         const std::optional<bool> b = YesOrNo(v);
+         if (b) s.maximised = b;
+         return b.has_value();
+       },
+       [](const Settings& s) -> std::optional<std::string> {
+         if (!s.maximised) return std::nullopt;
+         return *s.maximised ? "yes" : "no";
+       }},
       {"fullscreen", "yes or no",
        [](Settings& s, const std::string& v) {
          const std::optional<bool> b = YesOrNo(v);
@@ -120,23 +132,23 @@ const std::vector<WindowRule>& WindowRules() {
        }},
       {"aspect", "4:3 or square",
        [](Settings& s, const std::string& v) {
-         if (v == "4:3") s.window.aspect = launch::PixelAspect::kFourThree;
-         if (Lower(v) == "square") s.window.aspect = launch::PixelAspect::kSquare;
+         if (v == "4:3") s.window.aspect = settings::Aspect::kFourThree;
+         if (Lower(v) == "square") s.window.aspect = settings::Aspect::kSquare;
          return v == "4:3" || Lower(v) == "square";
        },
        [](const Settings& s) -> std::optional<std::string> {
          if (!s.window.aspect) return std::nullopt;
-         return *s.window.aspect == launch::PixelAspect::kSquare ? "square" : "4:3";
+         return *s.window.aspect == settings::Aspect::kSquare ? "square" : "4:3";
        }},
       {"scaling", "fill or whole",
        [](Settings& s, const std::string& v) {
-         if (Lower(v) == "fill") s.window.scaling = launch::Scaling::kFill;
-         if (Lower(v) == "whole") s.window.scaling = launch::Scaling::kWholeFactors;
+         if (Lower(v) == "fill") s.window.scaling = settings::Scaling::kFill;
+         if (Lower(v) == "whole") s.window.scaling = settings::Scaling::kWholeFactors;
          return Lower(v) == "fill" || Lower(v) == "whole";
        },
        [](const Settings& s) -> std::optional<std::string> {
          if (!s.window.scaling) return std::nullopt;
-         return *s.window.scaling == launch::Scaling::kWholeFactors ? "whole" : "fill";
+         return *s.window.scaling == settings::Scaling::kWholeFactors ? "whole" : "fill";
        }},
       {"pause_when_away", "yes or no",
        [](Settings& s, const std::string& v) {
@@ -146,7 +158,8 @@ const std::vector<WindowRule>& WindowRules() {
        },
        [](const Settings& s) -> std::optional<std::string> {
          return s.pauseWhenAway ? "yes" : "no";
-       }},
+       },
+       false},
   };
   return rules;
 }
@@ -195,6 +208,8 @@ struct Parse {
         break;
       case IniLine::Kind::kSection:
         inSection = Lower(l.name);
+        if (inSection == "window" || inSection == "keys" || inSection == "controller")
+          ++out.recognised;
         break;
       case IniLine::Kind::kSetting:
         Setting(inSection, l.name, l.value);
@@ -212,6 +227,7 @@ struct Parse {
     if (section == "window") {
       for (const WindowRule& rule : WindowRules())
         if (Lower(name) == rule.name) {
+          ++out.recognised;
           if (!rule.read(out.settings, value))
             Warn(std::string(rule.name) + " wants " + std::string(rule.wants) + ", not \"" +
                  value.substr(0, 40) + "\"; the default is used");
@@ -236,6 +252,7 @@ struct Parse {
            name.substr(0, 40) + "\"; ignored");
       return;
     }
+    ++out.recognised;
     std::istringstream names(value);
     for (std::string one; std::getline(names, one, ',');) {
       one = Trimmed(one);
@@ -259,6 +276,33 @@ void WriteBindings(std::ostringstream& out, const std::vector<Binding>& bindings
   for (const std::string_view key : GameKeyNames())
     for (const Binding& b : bindings)
       if (b.gameKey == key) out << key << " = " << b.name << '\n';
+}
+
+// The settings file's bytes, when it is one the game may read whole.
+struct FileText {
+  enum State { kMissing, kRead, kNotRead } state = kMissing;
+  std::string text;
+  std::string why;  // kNotRead: "is too large", "cannot be read (...)"
+};
+
+FileText ReadSettingsText(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return {};
+  std::vector<std::uint8_t> bytes;
+  if (const file_io::Cause cause = file_io::ReadPlainFile(file, kMaxFileBytes + 1, bytes);
+      !cause.empty())
+    return {FileText::kNotRead, {}, "cannot be read (" + cause + ")"};
+  if (bytes.size() > kMaxFileBytes) return {FileText::kNotRead, {}, "is too large"};
+  return {FileText::kRead, std::string(bytes.begin(), bytes.end()), {}};
+}
+
+// The window's choices as the window takes them: none given is the default.
+Settings WithDefaults(Settings s) {
+  s.maximised = s.maximised.value_or(false);
+  s.window.fullscreen = s.window.fullscreen.value_or(false);
+  s.window.aspect = s.window.aspect.value_or(settings::Aspect::kFourThree);
+  s.window.scaling = s.window.scaling.value_or(settings::Scaling::kFill);
+  return s;
 }
 
 }  // namespace
@@ -286,8 +330,9 @@ std::string FormatSettings(const Settings& s) {
          "# The command line wins over them for one start: --fullscreen, --window,\n"
          "# --aspect and --scaling are then kept here for the next.\n"
          "\n[window]\n"
-         "# Where the window was (its inside, in the desktop's pixels), fullscreen\n"
-         "# yes or no, aspect 4:3 or square, scaling fill (the largest picture,\n"
+         "# Where the window was (its inside, in the desktop's pixels; before it\n"
+         "# was maximised, when maximised is yes), fullscreen yes or no, aspect\n"
+         "# 4:3 or square, scaling fill (the largest picture,\n"
          "# sharp-scaled) or whole (whole factors only), pause_when_away yes or no\n"
          "# (a ride pauses when the window loses the focus or is minimised).\n";
   for (const WindowRule& rule : WindowRules())
@@ -307,14 +352,10 @@ std::string FormatSettings(const Settings& s) {
 }
 
 Loaded LoadSettings(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file, ec))) return {};
-  std::vector<std::uint8_t> bytes;
-  if (const file_io::Cause cause = file_io::ReadPlainFile(file, kMaxFileBytes + 1, bytes);
-      !cause.empty())
-    return {{}, {"cannot be read (" + cause + "); the defaults are used"}};
-  if (bytes.size() > kMaxFileBytes) return {{}, {"is too large; the defaults are used"}};
-  return ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const FileText read = ReadSettingsText(file);
+  if (read.state == FileText::kMissing) return {};
+  if (read.state == FileText::kNotRead) return {{}, {read.why + "; the defaults are used"}};
+  return ParseSettings(read.text);
 }
 
 std::optional<std::string> SaveSettings(const fs::path& file, const Settings& settings) {
@@ -327,8 +368,44 @@ std::optional<std::string> SaveSettings(const fs::path& file, const Settings& se
   return std::nullopt;
 }
 
-launch::WindowOptions Merged(const launch::WindowOptions& commandLine, const Settings& file) {
-  launch::WindowOptions merged = commandLine;
+std::optional<std::string> KeepWindow(const fs::path& file, const Settings& started,
+                                      const Settings& now) {
+  // Only what the window changed since the start: the player's own edits
+  // made meanwhile stay.
+  const Settings before = WithDefaults(started), after = WithDefaults(now);
+  std::vector<IniValue> changed;
+  for (const WindowRule& rule : WindowRules())
+    if (const std::optional<std::string> value = rule.write(after);
+        rule.byWindow && value && value != rule.write(before))
+      changed.push_back({std::string(rule.name), *value});
+  if (changed.empty()) return std::nullopt;
+
+  const FileText read = ReadSettingsText(file);
+  const std::string notKept = "; it is left as it is, without the window's place";
+  if (read.state == FileText::kNotRead) return read.why + notKept;
+  if (read.state == FileText::kMissing) {
+    Settings fresh;
+    fresh.x = now.x;
+    fresh.y = now.y;
+    fresh.width = now.width;
+    fresh.height = now.height;
+    fresh.maximised = now.maximised;
+    fresh.window = now.window;
+    if (const std::optional<std::string> problem = SaveSettings(file, fresh))
+      return "the window's place was not kept: " + *problem;
+    return std::nullopt;
+  }
+  if (ParseSettings(read.text).GaveNoSetting())
+    return "gives the game no setting, so it is not the game's settings file" + notKept;
+  const std::string text = WithValues(read.text, "window", changed);
+  if (text.size() > kMaxFileBytes) return "would grow too large" + notKept;
+  if (const file_io::Cause cause = file_io::ReplaceFile(file, text); !cause.empty())
+    return "the window's place was not kept: " + cause;
+  return std::nullopt;
+}
+
+settings::WindowOptions Merged(const settings::WindowOptions& commandLine, const Settings& file) {
+  settings::WindowOptions merged = commandLine;
   if (!merged.fullscreen) merged.fullscreen = file.window.fullscreen;
   if (!merged.aspect) merged.aspect = file.window.aspect;
   if (!merged.scaling) merged.scaling = file.window.scaling;

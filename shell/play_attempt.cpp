@@ -1,6 +1,7 @@
 #include "shell/play_attempt.h"
 
 #include "run/play_run.h"
+#include "screens/level_end.h"
 
 namespace zwerk {
 
@@ -10,7 +11,7 @@ struct LevelEndReached {
   GameState state;
 };
 
-// Ends the ride where the level-end screen would start.
+// Ends the run where the level-end screen would start.
 class StopAtLevelEnd : public RunKeeper {
  public:
   void AttemptStarted(const GameState&) override {}
@@ -36,6 +37,17 @@ std::optional<GameState> PlayAttempt(Device& device, const recording::RunFile& r
     return end.state;
   }
   return std::nullopt;
+}
+
+host::Nanos GiveUpMoment(const recording::RunFile& run) {
+  constexpr host::Nanos kAfterLastKey = 600'000'000'000;
+  return (run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey;
+}
+
+std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run) {
+  std::optional<GameState> end = PlayAttempt(device, run);
+  if (end) ShowLevelEnd(device, *end);
+  return end;
 }
 
 }  // namespace zwerk

@@ -11,8 +11,18 @@ namespace zwerk {
 
 // The host stands at run.start with the run's keys to come. Returns the
 // record at the level end (its score the one reached), or nothing when the
-// ride was left before it.
+// run was left before it.
 std::optional<GameState> PlayAttempt(Device& device, const recording::RunFile& run,
                                      RunObserver* observer = nullptr);
+
+// The moment of the game's time a host gives the attempt up at, with no
+// level end: far longer after its last key than a level takes, soon enough
+// that a ride paused for good ends.
+host::Nanos GiveUpMoment(const recording::RunFile& run);
+
+// PlayAttempt for the player to watch: at the level end the level-end screen
+// shows the score against the player's saved high score, and nothing is
+// saved or unlocked.
+std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run);
 
 }  // namespace zwerk

@@ -9,7 +9,7 @@ void StartUp(Game& game);
 
 // The whole program on a given device: start-up, then the top-level loop
 // until the exit screen or a fatal error. Returns the exit status.
-// `keeper`, when given, keeps each attempt's ride for its level end.
+// `keeper`, when given, keeps each attempt's run for its level end.
 int RunGame(Device& device, RunObserver* observer = nullptr, RunKeeper* keeper = nullptr);
 
 }  // namespace zwerk

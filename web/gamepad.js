@@ -2,7 +2,13 @@
 // while a pad is connected the page looks at it once per display refresh
 // (never while the page is hidden) and hands each change of a button or of
 // the left stick to the host (Module.zwerkPadButton, zwerkPadAxis,
-// zwerkPadGone), which maps them as the window does.
+// zwerkPadGone), which maps them as the window does. A pad unplugged in a
+// ride pauses it (host/web/web_host.cpp).
+//
+// Only once the player has turned "Game controller" on in the menu (a kept
+// choice): from the first listener or look on, the browser itself polls the
+// system's controllers hundreds of times a second, so a page that never
+// plays with one leaves the API alone.
 (function() {
   'use strict';
   var kAxes = 2;  // the left stick
@@ -46,7 +52,7 @@
       Module.zwerkPadGone(Number(index));
     });
     if (used) window.dispatchEvent(new CustomEvent('zwerk-input', { detail: 'pad' }));
-    if (now.length) {
+    if (now.length && listening) {
       requestAnimationFrame(look);
     } else {
       looking = false;
@@ -58,7 +64,13 @@
     looking = true;
     requestAnimationFrame(look);
   }
-  window.addEventListener('gamepadconnected', start);
-  window.addEventListener('gamepaddisconnected', start);
-  start();
+  var listening = false;
+  ZwerkPage.toggle(document.getElementById('controller'), 'controller', false, function(on) {
+    if (on === listening) return;
+    listening = on;
+    var change = on ? window.addEventListener : window.removeEventListener;
+    change.call(window, 'gamepadconnected', start);
+    change.call(window, 'gamepaddisconnected', start);
+    if (on) start();
+  });
 })();

@@ -4,12 +4,16 @@
 //   game's icon as its favicon, so that a load is a handful of requests;
 // - manifest.webmanifest and the icons it names, so that the game installs;
 // - sw.js, the service worker, its cache named after the contents of every
-//   other file, so that any change is a new version.
+//   other file, so that any change is a new version;
+// - beside each file that compresses, its brotli (.br) and gzip (.gz) copy,
+//   for a server that sends those to a browser that takes them
+//   (scripts/serve-web.py does).
 // Anything else in SITE is removed: the folder holds only what a server needs.
 // Files are rewritten only when their contents change.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const [sources, icons, site] = process.argv.slice(2);
 if (!site) {
@@ -81,7 +85,26 @@ const worker = fs.readFileSync(path.join(sources, 'sw.js'), 'utf8')
   .replace("['@FILES@']", JSON.stringify(['./', ...files]));
 write('sw.js', worker);
 
-const keep = new Set([...files, 'sw.js']);
+// A copy is made again only when its file is newer: the largest take a few
+// seconds at the smallest size.
+const kCompressed = [
+  ['.br', (data) => zlib.brotliCompressSync(data, { params: {
+    [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length } })],
+  ['.gz', (data) => zlib.gzipSync(data, { level: 9 })],
+];
+const copies = [];
+for (const name of [...files, 'sw.js'].filter((n) => !n.endsWith('.png'))) {
+  const file = path.join(site, name);
+  for (const [suffix, compress] of kCompressed) {
+    const copy = file + suffix;
+    copies.push(name + suffix);
+    if (fs.existsSync(copy) && fs.statSync(copy).mtimeMs >= fs.statSync(file).mtimeMs) continue;
+    fs.writeFileSync(copy, compress(fs.readFileSync(file)));
+  }
+}
+
+const keep = new Set([...files, 'sw.js', ...copies]);
 for (const name of fs.readdirSync(site)) {
   if (!keep.has(name)) fs.rmSync(path.join(site, name), { recursive: true, force: true });
 }

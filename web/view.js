@@ -7,9 +7,12 @@
   'use strict';
   var canvas = document.getElementById('canvas');
   var screen = document.getElementById('screen');
-  var view = document.getElementById('view');
+  var info = document.getElementById('info');
+  var move = document.getElementById('touch-move');
+  var act = document.getElementById('touch-act');
   var play = document.getElementById('play');
   var hint = document.getElementById('hint');
+  var hintSaid = document.getElementById('hint-said');
   var escNote = document.getElementById('esc-note');
   var shapeButton = document.getElementById('shape');
   var scaleButton = document.getElementById('scale');
@@ -49,33 +52,39 @@
     return best;
   }
 
-  // The height of the lines under the picture.
-  function linesUnder() {
-    var total = 0;
-    [hint, escNote].forEach(function(e) {
-      if (e.hidden) return;
-      var style = getComputedStyle(e);
-      total += e.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
-    });
-    return total;
+  // The row of the picture on an upright touch screen: as tall as the width
+  // gives, leaving the controls their row and the messages a few lines.
+  function uprightRow(ratio) {
+    if (!document.body.classList.contains('touch') || play.classList.contains('wide')) {
+      play.style.removeProperty('--view-h');
+      return;
+    }
+    var style = getComputedStyle(play);
+    var across = play.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    var down = play.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    var controls = Math.max(move.offsetHeight, act.offsetHeight);
+    var messages = 3 * parseFloat(getComputedStyle(info).fontSize) * 1.45;
+    play.style.setProperty('--view-h', Math.floor(Math.max(kHeight / 2, Math.min(across / ratio, down - controls - messages))) + 'px');
   }
 
-  // Sizes and centres the canvas in the room its area leaves above the lines
-  // under it, on whole device pixels; the lines follow the picture.
+  // Sizes and places the canvas in the room its area gives, on whole device
+  // pixels: centred across, and down too on its side and in fullscreen.
   function layout() {
-    play.classList.toggle('wide', window.innerWidth > window.innerHeight);
+    var wide = window.innerWidth > window.innerHeight;
+    play.classList.toggle('wide', wide);
+    var ratio = settings.shape === 'square' ? 8 / 5 : 4 / 3;
+    uprightRow(ratio);
     var dpr = window.devicePixelRatio || 1;
     // The room in whole device pixels, inside the one layout gives.
-    var box = view.getBoundingClientRect();
+    var box = screen.getBoundingClientRect();
     var x0 = Math.ceil(box.left * dpr), y0 = Math.ceil(box.top * dpr);
-    var W = Math.floor(box.right * dpr) - x0, H = Math.floor((box.bottom - linesUnder()) * dpr) - y0;
+    var W = Math.floor(box.right * dpr) - x0, H = Math.floor(box.bottom * dpr) - y0;
     var w, h;
     if (settings.scale === 'whole') {
       var f = wholeFactors(W, H);
       w = kWidth * f[0];
       h = kHeight * f[1];
     } else {
-      var ratio = settings.shape === 'square' ? 8 / 5 : 4 / 3;
       w = W;
       h = Math.round(W / ratio);
       if (h > H) {
@@ -85,12 +94,10 @@
       w = Math.max(w, kWidth);
       h = Math.max(h, kHeight);
     }
-    // The corner on a device pixel, so that no pixel of the picture straddles
-    // two. Fullscreen centres it; on the page it keeps to the top.
-    var spare = document.fullscreenElement ? Math.floor(Math.max(0, H - h) / 2) : 0;
+    // The corner on a device pixel, so that no pixel of the picture straddles two.
+    var centred = document.fullscreenElement || (wide && document.body.classList.contains('touch'));
     var left = (x0 + Math.floor(Math.max(0, W - w) / 2)) / dpr - box.left;
-    var top = (y0 + spare) / dpr - box.top;
-    screen.style.height = top + (h + spare) / dpr + 'px';
+    var top = (y0 + (centred ? Math.floor(Math.max(0, H - h) / 2) : 0)) / dpr - box.top;
     canvas.style.width = w / dpr + 'px';
     canvas.style.height = h / dpr + 'px';
     canvas.style.left = left + 'px';
@@ -100,14 +107,12 @@
     scaleButton.textContent = settings.scale === 'whole' ? 'Fill the space' : 'Whole pixels';
   }
 
-  shapeButton.addEventListener('click', function(e) {
-    e.currentTarget.blur();
+  shapeButton.addEventListener('click', function() {
     settings.shape = settings.shape === 'square' ? 'four-three' : 'square';
     keep();
     layout();
   });
-  scaleButton.addEventListener('click', function(e) {
-    e.currentTarget.blur();
+  scaleButton.addEventListener('click', function() {
     settings.scale = settings.scale === 'whole' ? 'fill' : 'whole';
     keep();
     layout();
@@ -127,8 +132,8 @@
 
   // Fullscreen: the browser leaves it at Esc unless the page locks that key
   // (the Keyboard Lock API); where it cannot, the page says so.
-  document.getElementById('fullscreen').addEventListener('click', function(e) {
-    e.currentTarget.blur();
+  document.getElementById('fullscreen').addEventListener('click', function() {
+    ZwerkPage.closeMenu();
     if (!play.requestFullscreen) return;
     play.requestFullscreen().then(function() {
       var keyboard = navigator.keyboard;
@@ -163,7 +168,8 @@
     document.body.dataset.keyWait = waiting ? 'yes' : 'no';
     if (hint.textContent === text) return;
     hint.textContent = text;
-    layout();  // a longer line may take more room
+    // Said once per change of what to press, not at every wait.
+    if (text && hintSaid.textContent !== text) hintSaid.textContent = text;
   }
   window.addEventListener('keydown', function() {
     if (input !== 'keys') {

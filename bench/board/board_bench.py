@@ -32,7 +32,7 @@ SECONDS = os.environ.get("BOARD_BENCH_SECONDS", "5")
 
 
 def variant(run, n):
-    """The run with a Y pressed 10 + n/100000 ms into the ride: a ride of its own."""
+    """The run with a Y pressed 10 + n/100000 ms into the run: a run of its own."""
     lines = run.split("\n")
     k = next(i for i, line in enumerate(lines) if line.startswith("keys "))
     count = int(lines[k].split()[1])

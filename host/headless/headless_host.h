@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "device/frame.h"
+#include "device/host.h"
 #include "host/close_request.h"
 #include "host/game_time.h"
-#include "host/host.h"
 
 namespace zwerk {
 

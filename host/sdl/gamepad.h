@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/host.h"
+#include "device/host.h"
 #include "host/pad_keys.h"
 
 namespace zwerk::sdl {

@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "host/sdl/sdl_host.h"
-#include "launch/window_options.h"
+#include "settings/window_options.h"
 
 namespace zwerk::sdl {
 
 // Warnings about the file, one line each, go to `warnings`. No file name:
 // nothing is read or kept.
-WindowSettings KeptWindowSettings(const launch::WindowOptions& commandLine,
+WindowSettings KeptWindowSettings(const settings::WindowOptions& commandLine,
                                   const std::filesystem::path& file, std::ostream& warnings);
 
 }  // namespace zwerk::sdl

@@ -15,10 +15,6 @@
 
 #include "device/frame.h"
 #include "device/key_string.h"
-#include "device/retrace.h"
-#include "device/terminal_text.h"
-#include "host/close_request.h"
-#include "host/key_playback.h"
 #include "host/screenshot.h"
 #include "host/sdl/display_wait.h"
 #include "host/sdl/gamepad.h"
@@ -29,7 +25,10 @@
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
-#include "host/wall_pace.h"
+#include "host/sdl/window_title.h"
+#include "host/window_icon.h"
+#include "os/terminal_text.h"
+#include "settings/told.h"
 
 namespace zwerk {
 namespace {
@@ -80,26 +79,38 @@ struct VideoSystem {
 }  // namespace
 
 struct SdlHost::Impl {
-  explicit Impl(const WindowSettings& asked)
-      : settings(asked),
-        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.fill, asked.saved),
-        display(screen.window()),
-        pace(sdl::WallNow, sdl::SleepUntilWall) {
+  Impl(SdlHost& host, const WindowSettings& asked)
+      : self(host),
+        settings(asked),
+        screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.scaling, asked.saved,
+               asked.maximised),
+        display(screen.window()) {
     std::vector<std::string> warnings;
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
-    for (const std::string& w : warnings) std::cerr << "zwerk-day: settings: " << w << '\n';
+    settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
-    if (!asked.icon.empty()) screen.SetIcon(asked.icon);
+    if (!asked.icon.empty()) SetIcon(asked.icon);
+  }
+
+  // Without its icon the window has the system's, and the game plays.
+  void SetIcon(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> rgba;
+    if (const file_io::Cause cause = host::ReadWindowIcon(file, rgba); !cause.empty())
+      std::cerr << "zwerk-day: no window icon: " << ForTerminal(file.string()) << ": " << cause
+                << '\n';
+    else
+      screen.SetIcon(std::move(rgba));
   }
 
   // The wall clock, counted like the game's time.
-  host::Nanos Wall() const { return pace.Wall(); }
+  host::Nanos Wall() const { return self.Wall(); }
 
   void Handle(const SDL_Event& event) {
     // Only the text sent with a keypad key's own key-down replaces it.
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
     // The text a key the player gave another meaning types is not the game's.
     const bool remappedKey = std::exchange(textRemapped, false);
+    if (const std::optional<sdl::PlayerInput> used = sdl::InputOf(event)) title.Used(*used);
     if ((event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) &&
         remap.Button(event.cbutton.button)) {
       if (event.type == SDL_CONTROLLERBUTTONDOWN)
@@ -144,6 +155,7 @@ struct SdlHost::Impl {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         Watch(event.window.event);
         screen.FitFrame();
+        screen.Track();
         break;
       default:
         break;
@@ -186,43 +198,50 @@ struct SdlHost::Impl {
     }
   }
 
-  // A screenshot that fails is the player's business, not the game's: it is
-  // told on stderr and the game goes on.
+  // A screenshot is told where the player looks, outside the game's picture,
+  // and on stderr; one that fails is the player's business, not the game's:
+  // the game goes on.
   void SaveScreenshot() {
-    if (!latest) return;
+    if (!self.latest()) return;
     try {
-      const std::vector<std::filesystem::path> files =
-          host::SaveScreenshot(*latest, settings.screenshots, settings.aspect, std::time(nullptr));
+      const std::vector<std::filesystem::path> files = host::SaveScreenshot(
+          *self.latest(), settings.screenshots, settings.aspect, std::time(nullptr));
       for (const auto& file : files) std::cerr << "zwerk-day: screenshot " << file.string() << '\n';
-      // Told where the player looks, outside the game's picture.
-      if (!files.empty()) {
-        const std::string notice =
-            std::string(kTitle) + " - saved " + files.front().filename().string();
-        SDL_SetWindowTitle(screen.window(), notice.c_str());
-        titleUntil = Wall() + kTitleNotice;
-      }
-    } catch (const std::exception& e) {
-      std::cerr << "zwerk-day: no screenshot: " << e.what() << '\n';
+      std::string names;
+      for (const auto& file : files)
+        names += (names.empty() ? "" : " and ") + file.filename().string();
+      if (!files.empty()) ShowNotice("saved " + names);
+    } catch (const host::ScreenshotError& e) {
+      std::cerr << "zwerk-day: no screenshot: " << ForTerminal(e.what()) << '\n';
+      ShowNotice("no screenshot: " + e.cause());
     }
   }
 
-  void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
-    if (record) record(key);
-    handed(key);
-    out.push_back(std::move(key.event));
+  // In the window's title for a few seconds, or until an empty notice ends it.
+  void ShowNotice(const std::string& notice, bool forAFewSeconds = true) {
+    title.Notice(notice, forAFewSeconds ? std::optional(Wall() + kTitleNotice) : std::nullopt);
+    ShowTitle();
+  }
+
+  void ShowTitle() {
+    if (const std::optional<std::string> text = title.Update(Wall()))
+      SDL_SetWindowTitle(screen.window(), text->c_str());
+  }
+
+  // The rule for a wait for a key (host/key_wait.h), said in the title.
+  void TellKeyWait(bool waiting) {
+    title.Waiting(waiting);
+    ShowTitle();
   }
 
   // Asks the display server for new events and handles them.
   void Pump() {
     lastPump = Wall();
-    if (titleUntil && lastPump >= *titleUntil) {
-      SDL_SetWindowTitle(screen.window(), kTitle);
-      titleUntil.reset();
-    }
     drewSincePump = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    ShowTitle();
     if (sdl::WindowLost()) close.Ask();  // as the close button does
   }
 
@@ -232,37 +251,15 @@ struct SdlHost::Impl {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
       Handle(event);
     pads.Repeat(sdl::WallNow(), keys);
+    ShowTitle();
   }
 
-  void Show(const Frame& frame) {
-    if (screen.Show(frame)) {
-      drewSincePump = true;
-      exposed = false;  // drawn whole after any loss
-      ++shown;
-      std::memcpy(onScreen.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
-      onScreen.palette = frame.palette;
-    }
-  }
-
-  // A picture the window does not show yet.
-  bool IsNew(const Frame& frame) const {
-    return frame.palette != onScreen.palette ||
-           std::memcmp(frame.bytes.data(), onScreen.bytes.data(), Frame::kVisibleBytes) != 0;
-  }
-
-  // Shows the latest frame unless this refresh has had its look already; a
-  // new picture waits for its moment on the wall clock. Ahead after a rest,
-  // the polls of time gone by show nothing.
-  void Flush() {
-    const std::int64_t refresh = retrace::RefreshIndex(pace.game());
-    if (!latest || refresh == lastLook || pace.ahead()) return;
-    lastLook = refresh;
-    if (IsNew(*latest)) {
-      pace.CatchUp();
-      Show(*latest);
-    } else {
-      Redraw();
-    }
+  bool Draw(const Frame& frame) {
+    if (!screen.Show(frame)) return false;
+    drewSincePump = true;
+    exposed = false;  // drawn whole after any loss
+    ++shown;
+    return true;
   }
 
   // The window's picture is lost: drawn again at the next look, or at once
@@ -277,16 +274,9 @@ struct SdlHost::Impl {
   void Redraw() {
     // Until it is drawn: a window in the middle of a resize may have no
     // picture to draw into yet.
-    if (!exposed || shown == 0 || !screen.Show(onScreen)) return;
+    if (!exposed || shown == 0 || !screen.Show(self.shown())) return;
     exposed = false;
     drewSincePump = true;
-  }
-
-  // True when the player's keys are for the game; keys played back come
-  // from `playback` instead.
-  bool PlayerKeyWaiting() {
-    playback.DropPlayerKeys(keys);
-    return !keys.empty() || close.KeyDue();
   }
 
   // Sleeps on the display server's connection until a key or the deadline;
@@ -298,28 +288,26 @@ struct SdlHost::Impl {
       Pump();
     else
       Drain();
-    while (!PlayerKeyWaiting()) {
+    while (!self.PlayerKeyWaiting()) {
       Redraw();
       if (Wall() >= deadline) return false;
       // A held direction's next repeat wakes the wait too.
-      const sdl::WallNanos until = pace.WallAt(deadline);
+      const sdl::WallNanos until = self.pace().WallAt(deadline);
       display.WaitUntil(std::min(until, pads.nextRepeat().value_or(until)));
       Pump();
     }
     return true;
   }
 
-  void WaitFor(host::Nanos deadline, bool resting);
-
   bool WaitWithSdl(host::Nanos deadline) {
     Drain();
-    while (!PlayerKeyWaiting()) {
+    while (!self.PlayerKeyWaiting()) {
       Redraw();
       const host::Nanos left = deadline - Wall();
       if (left <= 0) return false;
       if (left < kMilli) {
         // Too short for SDL's millisecond timeout; a key now waits for the next poll.
-        sdl::SleepUntilWall(pace.WallAt(deadline));
+        sdl::SleepUntilWall(self.pace().WallAt(deadline));
         return false;
       }
       const host::Nanos repeat = pads.nextRepeat().value_or(sdl::WallNow() + left) - sdl::WallNow();
@@ -333,127 +321,83 @@ struct SdlHost::Impl {
     return true;
   }
 
+  SdlHost& self;
   WindowSettings settings;
   VideoSystem video;
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
   sdl::Gamepads pads;
-  // The game's time, the wall clock it is kept on, and the moments of the
-  // keys it takes.
-  host::WallPace pace;
-  std::vector<host::KeyEvent> keys;
-  host::KeyPlayback playback;
+  // The player's keys not yet handed to the game.
+  std::vector<host::KeyEvent>& keys = self.keys();
   // Where in `keys` the keypad key just pressed sits, until its text may come.
   std::optional<std::size_t> replaceableKey;
   host::Nanos lastPump = 0;  // on the wall clock
-  const Frame* latest = nullptr;
-  Frame onScreen;  // the picture the window shows
   bool exposed = false;
-  std::int64_t lastLook = std::numeric_limits<std::int64_t>::min();
   bool drewSincePump = false;
   std::int64_t shown = 0;
-  // The window was asked to close: its key is on its way to the game, and
-  // the next poll after the game took it ends the program.
-  host::CloseRequest close;
-  std::function<void(const host::TimedKey&)> record;
-  std::function<void(const host::TimedKey&)> handed;  // the host's key taps
+  host::CloseRequest& close = self.close();
   sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
   bool focused = true, minimised = false;
-  bool pausedWhileAway = false;           // Space was pressed for this time away
-  std::optional<host::Nanos> titleUntil;  // when the title's notice ends, on the wall clock
+  bool pausedWhileAway = false;  // Space was pressed for this time away
+  sdl::WindowTitle title{kTitle};
 };
 
-SdlHost::SdlHost(const WindowSettings& settings) : impl_(std::make_unique<Impl>(settings)) {
-  impl_->handed = [this](const host::TimedKey& key) { Handed(key); };
+SdlHost::SdlHost(const WindowSettings& settings)
+    : WallHost(sdl::WallNow, sdl::SleepUntilWall), impl_(std::make_unique<Impl>(*this, settings)) {
+  // The game's time begins once the window is open.
+  pace().Start();
 }
 SdlHost::~SdlHost() {
   // The program ends when the game's time has come, not before.
-  if (!impl_->close.KeyDue() && !impl_->close.handed()) impl_->pace.CatchUp();
+  if (!close().KeyDue() && !close().handed()) pace().CatchUp();
   // A window that fails to tell its place keeps the last one kept.
   if (impl_->settings.keepPlace) try {
-      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen());
+      impl_->settings.keepPlace(impl_->screen.windowed(), impl_->screen.fullscreen(),
+                                impl_->screen.maximised());
     } catch (const std::exception& e) {
       std::cerr << "zwerk-day: the window's place was not kept: " << e.what() << '\n';
     }
 }
 
-host::Nanos SdlHost::Now() { return impl_->pace.game(); }
+void SdlHost::WaitBegins(host::Nanos /*until*/, std::optional<host::Nanos>& rest) {
+  // A resting loop wakes for the title's notice's end too. Controllers are
+  // read only when SDL is asked for events, so with one plugged in it looks
+  // at every refresh.
+  if (!rest) return;
+  if (SDL_NumJoysticks() != 0)
+    rest.reset();
+  else
+    rest = std::min(*rest, impl_->title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()));
+}
 
-void SdlHost::SleepUntil(host::Nanos deadline) {
+bool SdlHost::WaitOnWall(host::Nanos until) {
+  return impl_->display.available() ? impl_->WaitOnDisplay(until) : impl_->WaitWithSdl(until);
+}
+
+void SdlHost::TakeEvents() {
   Impl& m = *impl_;
-  m.Flush();
-  m.pace.Waited(deadline);
+  if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
+    m.Pump();
+  else
+    m.Drain();
 }
 
-void SdlHost::WaitForInput(host::Nanos deadline) { impl_->WaitFor(deadline, /*resting=*/false); }
+void SdlHost::KeysHanded() { impl_->replaceableKey.reset(); }
 
-void SdlHost::RestForInput(host::Nanos deadline) { impl_->WaitFor(deadline, /*resting=*/true); }
+void SdlHost::KeyWaitChanged(bool waiting) { impl_->TellKeyWait(waiting); }
 
-void SdlHost::Impl::WaitFor(host::Nanos deadline, bool resting) {
-  Flush();
-  // A key played back wakes the wait at its own moment, as in a replay.
-  const std::optional<host::Nanos> played = playback.next();
-  if (played && *played <= pace.game()) return;
-  const host::Nanos until = played ? std::min(deadline, *played) : deadline;
-  // A loop that shows nothing new rests until a key, the next key played
-  // back, the title's notice's end or its next look at the clock.
-  // Controllers are read only when SDL is asked for events, so with one
-  // plugged in it looks at every refresh.
-  std::optional<host::Nanos> rest;
-  if (resting && latest && SDL_NumJoysticks() == 0 && (pace.ahead() || !IsNew(*latest)))
-    rest = std::min({played.value_or(std::numeric_limits<host::Nanos>::max()),
-                     titleUntil.value_or(std::numeric_limits<host::Nanos>::max()),
-                     Wall() + host::WallPace::kRestLook});
-  pace.WaitForInput(
-      until, rest, [this] { return PlayerKeyWaiting(); },
-      [this](host::Nanos t) { return display.available() ? WaitOnDisplay(t) : WaitWithSdl(t); });
-}
+bool SdlHost::Draw(const Frame& frame) { return impl_->Draw(frame); }
 
-void SdlHost::TakeKeys(std::vector<host::KeyEvent>& out) {
-  Impl& m = *impl_;
-  // Ahead after a rest, what came is known already.
-  if (!m.pace.ahead()) {
-    m.pace.CatchUp();
-    if (m.drewSincePump || m.Wall() - m.lastPump > kFreshEvents)
-      m.Pump();
-    else
-      m.Drain();
-  }
-  m.playback.DropPlayerKeys(m.keys);
-  if (const std::optional<host::Nanos> at = m.pace.Look()) {
-    for (host::KeyEvent& key : m.keys) m.Deliver(host::TimedKey{*at, std::move(key)}, out);
-    m.keys.clear();
-    m.replaceableKey.reset();
-  }
-  m.close.HandKey(out);
-  std::vector<host::KeyEvent> played;
-  m.playback.TakeDue(m.pace.game(), played);
-  for (host::KeyEvent& key : played) m.Deliver(host::TimedKey{m.pace.game(), std::move(key)}, out);
-}
-
-void SdlHost::RecordKeys(std::function<void(const host::TimedKey&)> record) {
-  impl_->record = std::move(record);
-}
-
-void SdlHost::PlayKeys(std::vector<host::TimedKey> keys) {
-  impl_->playback = host::KeyPlayback(std::move(keys));
-}
+void SdlHost::Unchanged() { impl_->Redraw(); }
 
 void SdlHost::Present(const Frame& frame) {
   Impl& m = *impl_;
-  if (!m.pace.ahead() && m.Wall() - m.lastPump > kPumpInterval) m.Pump();
-  m.latest = &frame;
-  // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(m.pace.game()) > m.lastLook + 1) m.Flush();
+  if (!pace().ahead() && m.Wall() - m.lastPump > kPumpInterval) m.Pump();
+  WallHost::Present(frame);
 }
 
-void SdlHost::KeyboardPolled() {
-  impl_->close.AtPoll();
-  impl_->pace.Polled();
-}
-
-void SdlHost::RideFrameDrawn() {
+void SdlHost::RunFrameDrawn() {
   Impl& m = *impl_;
   if (!m.settings.pauseWhenAway || (m.focused && !m.minimised) || m.pausedWhileAway) return;
   // As if the player had pressed Space during this frame's waits: the next
@@ -462,13 +406,34 @@ void SdlHost::RideFrameDrawn() {
   m.pausedWhileAway = true;
 }
 
-bool SdlHost::Closing() const { return impl_->close.handed(); }
+void SdlHost::Notice(const std::string& notice) {
+  impl_->ShowNotice(notice, /*forAFewSeconds=*/false);
+}
 
-void SdlHost::PresentNow(const Frame& frame) { impl_->Show(frame); }
+bool SdlHost::WaitOutside(host::Nanos span) {
+  Impl& m = *impl_;
+  // The window answers meanwhile: its picture drawn again when uncovered,
+  // the close button heard, keys kept for the game.
+  const sdl::WallNanos until = sdl::WallNow() + span;
+  for (;;) {
+    m.Pump();
+    m.Redraw();
+    if (m.close.KeyDue() || m.close.handed()) return true;
+    const sdl::WallNanos now = sdl::WallNow();
+    if (now >= until) return false;
+    if (m.display.available())
+      m.display.WaitUntil(until);
+    else
+      SDL_WaitEventTimeout(nullptr,
+                           static_cast<int>(std::max<host::Nanos>(kMilli, until - now) / kMilli));
+  }
+}
+
+void SdlHost::PresentNow(const Frame& frame) { Show(frame); }
 
 host::Nanos SdlHost::WallNow() {
-  impl_->pace.CatchUp();
-  return impl_->Wall();
+  pace().CatchUp();
+  return Wall();
 }
 
 std::int64_t SdlHost::framesShown() const { return impl_->shown; }

@@ -13,10 +13,9 @@
 // program at the next keyboard poll after that: so a save that follows such
 // a wait still happens, and a fatal-error prompt still ends in its status.
 //
-// The frame is shown when the game stops to wait (a retrace wait, a timed
-// wait, an idle poll), at most once per refresh: that is when the old
-// display's next refresh caught a finished picture. A game that works for a
-// whole refresh without waiting is shown at its next Present.
+// The pacing, the keys' moments and when a frame is shown are the core's
+// that the page shares (host/wall_host.h); this host gives its wait on the
+// display, its events and its window.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,31 +23,33 @@
 #include <optional>
 #include <vector>
 
-#include "host/host.h"
+#include "device/host.h"
 #include "host/scaling.h"
+#include "host/wall_host.h"
 #include "settings/settings.h"
 
 namespace zwerk {
 
 // How the window starts.
 struct WindowSettings {
-  host::Aspect aspect = host::Aspect::kFourThree;
+  settings::Aspect aspect = settings::Aspect::kFourThree;
   bool fullscreen = false;
   int scale = 0;  // the window's width in frame widths; 0: the largest that fits
-  host::Fill fill = host::Fill::kLargest;
+  settings::Scaling scaling = settings::Scaling::kFill;
   std::optional<host::Rect> saved;  // where the window was at the last start's end
-  // In a ride, the window losing the focus or minimised presses Space, the
+  bool maximised = false;           // and maximised there: `saved` is its place before
+  // In a run, the window losing the focus or minimised presses Space, the
   // game's pause, once each time the player looks away.
   bool pauseWhenAway = true;
   std::vector<settings::Binding> keys, buttons;  // the player's other keys and buttons
-  // Told where the window is (as a window) and whether it is fullscreen
-  // when it closes.
-  std::function<void(const host::Rect&, bool)> keepPlace;
+  // Told where the window is (as a window, not maximised) and whether it is
+  // fullscreen and maximised when it closes.
+  std::function<void(const host::Rect&, bool fullscreen, bool maximised)> keepPlace;
   std::filesystem::path screenshots;  // where PrintScreen saves the frame
   std::filesystem::path icon;         // 64x64 RGBA bytes; none shown if missing
 };
 
-class SdlHost : public host::Host {
+class SdlHost : public host::WallHost {
  public:
   // Opens the window; throws std::runtime_error when SDL cannot.
   explicit SdlHost(const WindowSettings& settings = {});
@@ -56,23 +57,10 @@ class SdlHost : public host::Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  host::Nanos Now() override;
-  void SleepUntil(host::Nanos deadline) override;
-  void WaitForInput(host::Nanos deadline) override;
-  void RestForInput(host::Nanos deadline) override;
-  void TakeKeys(std::vector<host::KeyEvent>& out) override;
   void Present(const Frame& frame) override;
-  void KeyboardPolled() override;
-  void RideFrameDrawn() override;
-  bool Closing() const override;
-
-  // Plays `keys` (in time order) into the game at their moments of the game's
-  // time; the player's keys are ignored until they are over, but Esc twice.
-  void PlayKeys(std::vector<host::TimedKey> keys);
-
-  // Tells `record` every key the game takes, with the moment of the game's
-  // time a key script must give it to reach the same poll in a replay.
-  void RecordKeys(std::function<void(const host::TimedKey&)> record);
+  void RunFrameDrawn() override;
+  void Notice(const std::string& notice) override;
+  bool WaitOutside(host::Nanos span) override;
 
   // Draws what changed in the window at once, bypassing the once-per-refresh rule.
   void PresentNow(const Frame& frame);
@@ -84,6 +72,14 @@ class SdlHost : public host::Host {
   std::int64_t framesShown() const;
 
  private:
+  void TakeEvents() override;
+  bool WaitOnWall(host::Nanos until) override;
+  bool Draw(const Frame& frame) override;
+  void Unchanged() override;
+  void WaitBegins(host::Nanos until, std::optional<host::Nanos>& rest) override;
+  void KeyWaitChanged(bool waiting) override;
+  void KeysHanded() override;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

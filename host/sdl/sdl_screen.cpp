@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/frame_scaler.h"
@@ -58,8 +58,8 @@ void SayCut(int scale) {
 
 }  // namespace
 
-SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool fullscreen,
-                     host::Fill fill, std::optional<host::Rect> saved)
+SdlScreen::SdlScreen(const char* title, settings::Aspect aspect, int scale, bool fullscreen,
+                     settings::Scaling fill, std::optional<host::Rect> saved, bool maximised)
     : aspect_(aspect), fill_(fill), scale_(scale) {
   const Drawing drawing = ChooseDrawing();
   // The window manager's frame is not known before the window exists: the
@@ -74,6 +74,9 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
 
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Maximised once fitted to its frame at its place kept, so that the
+  // window manager restores it there.
+  maximiseWhenFitted_ = maximised && !fullscreen;
   window_ =
       SDL_CreateWindow(title, plan.window.x, plan.window.y, plan.window.w, plan.window.h, flags);
   if (!window_) Fail("cannot open the window");
@@ -86,6 +89,9 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
     SDL_SetWindowSize(window_, plan.window.w, plan.window.h);
     SDL_SetWindowPosition(window_, plan.window.x, plan.window.y);
   }
+  restored_ = plan.window;
+  place_ = placeBefore_ = {plan.window.x, plan.window.y};
+  size_ = sizeBefore_ = {plan.window.w, plan.window.h};
   const host::Rect smallest = host::SmallestWindow(aspect_);
   SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
   // The frame may have come with the window's first events already.
@@ -101,7 +107,7 @@ SdlScreen::SdlScreen(const char* title, host::Aspect aspect, int scale, bool ful
 }
 
 void SdlScreen::FitFrame() {
-  if (fitted_ || fullscreen()) return;
+  if (fitted_ || fullscreen() || maximised()) return;
   host::Borders b;
   if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0)
     b = kUntoldFrame;
@@ -115,21 +121,48 @@ void SdlScreen::FitFrame() {
   const host::Rect fit = PlanOnPixels(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_,
                                       fill_, PixelRatio(window_))
                              .window;
-  if (fit == now) return;
-  if (fit.w != now.w || fit.h != now.h) {
-    SDL_SetWindowSize(window_, fit.w, fit.h);
-    if (scale_ > 0 && fit.w < asked_.w && !saidCut_) SayCut(scale_);
+  if (fit != now) {
+    if (fit.w != now.w || fit.h != now.h) {
+      SDL_SetWindowSize(window_, fit.w, fit.h);
+      if (scale_ > 0 && fit.w < asked_.w && !saidCut_) SayCut(scale_);
+    }
+    SDL_SetWindowPosition(window_, fit.x, fit.y);
+    windowed_ = fit;
   }
-  SDL_SetWindowPosition(window_, fit.x, fit.y);
-  windowed_ = fit;
+  if (std::exchange(maximiseWhenFitted_, false)) SDL_MaximizeWindow(window_);
+}
+
+void SdlScreen::Track() {
+  if (fullscreen()) return;
+  SDL_Point place, size;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &size.x, &size.y);
+  const auto same = [](SDL_Point a, SDL_Point b) { return a.x == b.x && a.y == b.y; };
+  if (maximised()) {
+    if (!wasMaximised_) {
+      const SDL_Point p = same(place_, place) ? placeBefore_ : place_;
+      const SDL_Point s = same(size_, size) ? sizeBefore_ : size_;
+      restored_ = {p.x, p.y, s.x, s.y};
+    }
+    wasMaximised_ = true;
+    return;
+  }
+  wasMaximised_ = false;
+  if (!same(place, place_)) placeBefore_ = std::exchange(place_, place);
+  if (!same(size, size_)) sizeBefore_ = std::exchange(size_, size);
 }
 
 host::Rect SdlScreen::windowed() const {
   if (fullscreen()) return windowed_;
+  if (maximised()) return restored_;
   host::Rect r;
   SDL_GetWindowPosition(window_, &r.x, &r.y);
   SDL_GetWindowSize(window_, &r.w, &r.h);
   return r;
+}
+
+bool SdlScreen::maximised() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 bool SdlScreen::fullscreen() const {
@@ -141,11 +174,9 @@ SdlScreen::~SdlScreen() {
   SDL_DestroyWindow(window_);
 }
 
-void SdlScreen::SetIcon(const std::filesystem::path& file) {
+void SdlScreen::SetIcon(std::vector<std::uint8_t> rgba) {
   constexpr int kSize = host::kWindowIconSize;
-  std::vector<char> rgba(kSize * kSize * 4);
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(rgba.data(), static_cast<std::streamsize>(rgba.size()))) return;
+  if (rgba.size() != host::kWindowIconBytes) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
                                                          SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;

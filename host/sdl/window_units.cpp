@@ -5,8 +5,8 @@
 namespace zwerk::sdl {
 
 host::WindowPlan PlanOnPixels(const host::Rect& usable, const host::Borders& borders,
-                              host::Aspect aspect, int scale,
-                              const std::optional<host::Rect>& saved, host::Fill fill,
+                              settings::Aspect aspect, int scale,
+                              const std::optional<host::Rect>& saved, settings::Scaling fill,
                               double pixelsPerUnit) {
   const double r = pixelsPerUnit;
   const auto place = [r](int units) { return static_cast<int>(std::lround(units * r)); };

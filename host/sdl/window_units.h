@@ -14,8 +14,8 @@ namespace zwerk::sdl {
 // counts real pixels. The plan's window is in units, its size rounded up so
 // that its pixels hold the picture chosen on them.
 host::WindowPlan PlanOnPixels(const host::Rect& usable, const host::Borders& borders,
-                              host::Aspect aspect, int scale,
-                              const std::optional<host::Rect>& saved, host::Fill fill,
+                              settings::Aspect aspect, int scale,
+                              const std::optional<host::Rect>& saved, settings::Scaling fill,
                               double pixelsPerUnit);
 
 }  // namespace zwerk::sdl

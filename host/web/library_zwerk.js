@@ -2,9 +2,10 @@
 // clock's sleeps, the key events and the canvas, drawn on the display's
 // refresh; the saved files are kept by
 // host/web/saves.js. The page itself (web/page.js) hands over its canvas and
-// shows what the Module.onSaveError, onSaved, onWriting, onEnded, onKeyTaken
-// and onKeyWait calls report; its game controllers and on-screen buttons come
-// in through Module.zwerkPadButton, zwerkPadAxis and zwerkPadGone.
+// shows what the Module.onSaveError, onSaved, onWriting, onSavesReplaced,
+// onEnded, onKeyTaken and onKeyWait calls report; its game controllers and on-screen buttons come
+// in through Module.zwerkPadButton, zwerkPadAxis and zwerkPadGone. A watched
+// run pauses and goes fast through Module.zwerkClockRate (web/page_runs.js).
 
 mergeInto(LibraryManager.library, {
   $Zwerk__deps: ['$callUserCallback'],
@@ -21,30 +22,42 @@ mergeInto(LibraryManager.library, {
     dirty: null,
     frameAsked: false,
     lastDraw: -Infinity,
-    // The page's clock stands still while the page is hidden.
-    hiddenMs: 0,
-    hiddenAt: null,
+    // The page's clock: performance.now() at `rate` since the reading
+    // `clockAt` at `realAt`. It stands still while the page is hidden, and
+    // runs as a watched run asks (`watchRate`: 0 paused, 4 fast).
+    clockAt: 0,
+    realAt: 0,
+    rate: 1,
+    watchRate: 1,
+    hidden: false,
     hides: 0,
     // The checks of the timers under way, run again when the page is shown.
     pending: [],
 
     now: function() {
-      var now = performance.now();
-      return now - Zwerk.hiddenMs - (Zwerk.hiddenAt === null ? 0 : now - Zwerk.hiddenAt);
+      return Zwerk.clockAt + Zwerk.rate * (performance.now() - Zwerk.realAt);
+    },
+
+    setRate: function() {
+      var rate = Zwerk.hidden ? 0 : Zwerk.watchRate;
+      if (rate === Zwerk.rate) return;
+      Zwerk.clockAt = Zwerk.now();
+      Zwerk.realAt = performance.now();
+      Zwerk.rate = rate;
+      // The timers under way wait for the clock at its new rate (a hidden
+      // page's timers are slowed to a second or more, too).
+      Zwerk.pending.slice().forEach(function(check) { check(); });
     },
 
     visibilityChanged: function() {
       var hidden = document.visibilityState === 'hidden';
-      if (hidden && Zwerk.hiddenAt === null) {
-        Zwerk.hiddenAt = performance.now();
+      if (hidden === Zwerk.hidden) return;
+      Zwerk.hidden = hidden;
+      Zwerk.setRate();
+      if (hidden) {
         ++Zwerk.hides;
         // A wait for a key keeps what the game wrote before the page may close.
         if (Zwerk.waker) Zwerk.waker();
-      } else if (!hidden && Zwerk.hiddenAt !== null) {
-        Zwerk.hiddenMs += performance.now() - Zwerk.hiddenAt;
-        Zwerk.hiddenAt = null;
-        // A hidden page's timers are slowed to a second or more.
-        Zwerk.pending.slice().forEach(function(check) { check(); });
       }
     },
 
@@ -94,10 +107,10 @@ mergeInto(LibraryManager.library, {
         if (left <= 0) {
           stop();
           callUserCallback(done);
-        } else if (Zwerk.hiddenAt === null) {
-          timer = setTimeout(check, Math.ceil(left));
+        } else if (Zwerk.rate > 0) {
+          timer = setTimeout(check, Math.ceil(left / Zwerk.rate));
         } else {
-          // The clock stands still until the page is shown, which checks again.
+          // The clock stands still until it runs again, which checks again.
           timer = null;
         }
       };
@@ -141,6 +154,10 @@ mergeInto(LibraryManager.library, {
       Zwerk.push({kind: 4, code: '', key: '', numbers: [pad, axis, value]});
     };
     Module['zwerkNow'] = Zwerk.now;
+    Module['zwerkClockRate'] = function(rate) {
+      Zwerk.watchRate = rate;
+      Zwerk.setRate();
+    };
     Module['zwerkPadGone'] = function(pad) {
       Zwerk.push({kind: 5, code: '', key: '', numbers: [pad, 0, 0]});
     };

@@ -46,6 +46,8 @@ Module['preRun'].push(function() {
   addRunDependency('zwerk-files');
   FS.mkdir('/game');
   FS.mkdir('/saved');
+  FS.mkdir('/saved/runs');
+  FS.mkdir('/watch');
   var unpacked = zwerkData.then(function(buffer) {
     zwerkUnpack(buffer).forEach(function(file) {
       if (file.name.indexOf('/') < 0) FS.writeFile('/game/' + file.name, file.bytes);
@@ -53,7 +55,7 @@ Module['preRun'].push(function() {
     ZwerkSaves.rememberFresh('/game');
   });
   var kept = zwerkKept.then(function(files) {
-    ZwerkSaves.names.forEach(function(name) {
+    ZwerkSaves.allNames.forEach(function(name) {
       if (files[name]) FS.writeFile('/saved/' + name, files[name]);
     });
   });
@@ -66,7 +68,12 @@ Module['preRun'].push(function() {
   }).catch(function(error) {
     console.error('Zwerk Day: ' + error);
   }) : Promise.resolve();
-  Promise.all([unpacked, kept, script]).then(function() {
+  // A run file to watch, handed over by the page (web/page_runs.js): its
+  // bytes, or the address of one on this site.
+  var watch = Module['watchRun'] ? Module['watchRun'].then(function(run) {
+    FS.writeFile('/watch/' + run.name, run.bytes);
+  }) : Promise.resolve();
+  Promise.all([unpacked, kept, script, watch]).then(function() {
     removeRunDependency('zwerk-files');
   }, function(error) {
     // The game never starts without its data: the page says so.

@@ -8,6 +8,16 @@ namespace zwerk::web {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A name may lie in a folder of its own (runs/level-1.zwrun), made first
+// inside `dir`, which must be there.
+void CopyOver(const fs::path& from, const fs::path& dir, const std::string& name) {
+  const fs::path to = dir / name;
+  if (to.parent_path() != dir) fs::create_directory(to.parent_path());
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+}  // namespace
+
 SaveMirror::SaveMirror(fs::path gameDir, fs::path keptDir, std::vector<std::string> names)
     : gameDir_(std::move(gameDir)), keptDir_(std::move(keptDir)), names_(std::move(names)) {
   for (const std::string& name : names_) seen_.push_back(Look(name));
@@ -26,8 +36,7 @@ SaveMirror::Identity SaveMirror::Look(const std::string& name) const {
 void SaveMirror::Restore() {
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const fs::path kept = keptDir_ / names_[i];
-    if (fs::is_regular_file(kept))
-      fs::copy_file(kept, gameDir_ / names_[i], fs::copy_options::overwrite_existing);
+    if (fs::is_regular_file(kept)) CopyOver(kept, gameDir_, names_[i]);
     seen_[i] = Look(names_[i]);
   }
 }
@@ -38,8 +47,7 @@ bool SaveMirror::CopyChanged() {
     const Identity now = Look(names_[i]);
     if (now == seen_[i]) continue;
     if (now.exists) {
-      fs::copy_file(gameDir_ / names_[i], keptDir_ / names_[i],
-                    fs::copy_options::overwrite_existing);
+      CopyOver(gameDir_ / names_[i], keptDir_, names_[i]);
       copied = true;
     }
     seen_[i] = now;

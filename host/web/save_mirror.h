@@ -12,6 +12,8 @@ namespace zwerk::web {
 
 class SaveMirror {
  public:
+  // `names` relative to both folders; one in a folder (runs/level-1.zwrun)
+  // has that folder made where it is missing.
   SaveMirror(std::filesystem::path gameDir, std::filesystem::path keptDir,
              std::vector<std::string> names);
 

@@ -1,7 +1,7 @@
-// The saved files' text as the game reads and writes it
-// (device/integer_text.h), and the rule by which two copies of one file
-// become one. Plain functions of bytes, for the page (host/web/saves.js) and
-// for tests run by Node.js alone.
+// The saved files' text as the game reads it (device/integer_text.h), for
+// the page to check an import and say what it replaces (host/web/saves.js);
+// plain functions of bytes, tested by Node.js alone. Two copies of a file
+// become one by the game's own merge, compiled into the page's program.
 var ZwerkSavedText = (function() {
   'use strict';
   // How many integer items the game reads from each file (save/saved_files.h).
@@ -39,36 +39,6 @@ var ZwerkSavedText = (function() {
     return {values: values, plain: plain};
   }
 
-  // One line as the game writes it: every item but the last padded to the
-  // next multiple of 14 characters, then CR LF.
-  function formatLine(values) {
-    var line = '';
-    values.forEach(function(v, i) {
-      line += (v < 0 ? '-' : ' ') + Math.abs(v) + ' ';
-      if (i + 1 < values.length) line += ' '.repeat(14 - line.length % 14);
-    });
-    line += '\r\n';
-    var bytes = new Uint8Array(line.length);
-    for (var i = 0; i < line.length; ++i) bytes[i] = line.charCodeAt(i);
-    return bytes;
-  }
-
-  // The kept file and this tab's, as one: an unlock set in either stays set,
-  // each level keeps the higher score. A side the game could not read gives
-  // way to the other.
-  function merge(name, kept, ours) {
-    var k = kept && readItems(kept, kItems[name]);
-    var o = ours && readItems(ours, kItems[name]);
-    if (!o) return kept;
-    if (!k) return ours;
-    var values = k.values.map(function(v, i) {
-      if (name === 'state._dt') return v !== 0 ? v : o.values[i];
-      return Math.max(v, o.values[i]);
-    });
-    var merged = formatLine(values);
-    return same(merged, ours) ? ours : merged;
-  }
-
   function same(a, b) {
     if (!a || !b) return a === b;
     if (a.length !== b.length) return false;
@@ -76,5 +46,5 @@ var ZwerkSavedText = (function() {
     return true;
   }
 
-  return {items: kItems, readItems: readItems, formatLine: formatLine, merge: merge, same: same};
+  return {items: kItems, readItems: readItems, same: same};
 })();

@@ -50,9 +50,9 @@ constexpr int kEventKeyDown = 0, kEventKeyUp = 1, kEventBlur = 2, kEventPadButto
 constexpr int kEventRepeat = 8, kEventCtrl = 16, kEventAlt = 32, kEventMeta = 64;
 
 constexpr host::Nanos kMilli = 1'000'000;
-// Ride frames further apart than this are not one ride's: a hide between
+// Run frames further apart than this are not one run's: a hide between
 // them is no reason to pause (at speed 1 a frame lasts four refreshes).
-constexpr host::Nanos kRideFrameGap = retrace::RefreshStart(10);
+constexpr host::Nanos kRunFrameGap = retrace::RefreshStart(10);
 // How often the saved files are looked at: a look costs a few file system
 // calls, and a waiting menu waits 70 times a second.
 constexpr host::Nanos kSaveLookInterval = 200 * kMilli;
@@ -68,14 +68,17 @@ int WholeNumber(double v) {
 }  // namespace
 
 WebHost::WebHost()
-    : pace_(PerformanceNow, [](Nanos wall) { zwerk_sleep_until(ToMs(wall)); }),
+    : WallHost(PerformanceNow, [](Nanos wall) { zwerk_sleep_until(ToMs(wall)); }),
       pixels_(static_cast<std::size_t>(Frame::kVisibleBytes)) {
+  // The canvas starts blank: the first picture is drawn whole.
+  ForgetShown();
+  TapKeys([this](const host::TimedKey& key) { Took(key); });
   zwerk_attach();
 }
 
 void WebHost::CheckStop(Nanos to) {
   if (to <= stopAt_) return;
-  pace_.Waited(stopAt_);
+  pace().Waited(stopAt_);
   throw host::ProgramExit{kStoppedStatus};
 }
 
@@ -108,48 +111,27 @@ void WebHost::Persist(bool now) {
 
 void WebHost::SleepUntil(Nanos deadline) {
   Flush();
-  keyWait_.Slept();
-  TellKeyWait();
-  if (deadline <= pace_.game()) return;
+  Slept();
+  if (deadline <= Now()) return;
   CheckStop(deadline);
   Persist();
-  pace_.Waited(deadline);
+  pace().Waited(deadline);
 }
 
-void WebHost::WaitForInput(Nanos deadline) { WaitFor(deadline, /*resting=*/false); }
-
-void WebHost::RestForInput(Nanos deadline) { WaitFor(deadline, /*resting=*/true); }
-
-void WebHost::WaitFor(Nanos deadline, bool resting) {
-  Flush();
-  // A key played back wakes the wait at its own moment, as in a replay.
-  const std::optional<Nanos> played = playback_.next();
-  if (played && *played <= pace_.game()) return;
-  const Nanos until = played ? std::min(deadline, *played) : deadline;
-  if (until <= pace_.game()) return;
+void WebHost::WaitBegins(Nanos until, std::optional<Nanos>& rest) {
   CheckStop(until);
-  keyWait_.InputWait(pace_.game());
-  TellKeyWait();
-  // A loop that shows nothing new rests until a key, the next key played
-  // back, the stop moment, the line under the picture saying a key is
-  // awaited, or its next look at the clock; the saved files it may just have
-  // written are looked at before, not a rest later.
-  std::optional<Nanos> rest;
-  if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
-    rest = std::min({played.value_or(stopAt_), stopAt_, keyWait_.turnsAt().value_or(stopAt_),
-                     Wall() + host::WallPace::kRestLook});
-  Persist(/*now=*/rest && !pace_.ahead());
-  pace_.WaitForInput(
-      until, rest, [this] { return PlayerKeyWaiting(); },
-      [this](Nanos t) { return WaitOnPage(t); });
+  // A resting loop wakes for the stop moment too; the saved files it may
+  // just have written are looked at before, not a rest later.
+  if (rest) rest = std::min(*rest, stopAt_);
+  Persist(/*now=*/rest && !pace().ahead());
 }
 
-bool WebHost::WaitOnPage(Nanos until) {
+bool WebHost::WaitOnWall(Nanos until) {
   TakeEvents();
   bool key = PlayerKeyWaiting();
   while (!key && Wall() < until) {
     // A held direction's next repeat wakes the wait too.
-    zwerk_wait_for_event(ToMs(pace_.WallAt(std::min(until, pads_.nextRepeat().value_or(until)))));
+    zwerk_wait_for_event(ToMs(pace().WallAt(std::min(until, pads_.nextRepeat().value_or(until)))));
     Persist();  // the page hiding wakes the wait for this
     TakeEvents();
     key = PlayerKeyWaiting();
@@ -157,60 +139,31 @@ bool WebHost::WaitOnPage(Nanos until) {
   return key;
 }
 
-void WebHost::TellKeyWait() {
-  if (keyWait_.waiting() == toldKeyWait_) return;
-  toldKeyWait_ = keyWait_.waiting();
-  zwerk_key_wait(toldKeyWait_ ? 1 : 0);
-}
+void WebHost::KeyWaitChanged(bool waiting) { zwerk_key_wait(waiting ? 1 : 0); }
 
-void WebHost::TakeKeys(std::vector<host::KeyEvent>& out) {
-  // Ahead after a rest, what came is known already.
-  if (!pace_.ahead()) {
-    pace_.CatchUp();
-    TakeEvents();
-  }
-  playback_.DropPlayerKeys(keys_);
-  if (const std::optional<Nanos> at = pace_.Look()) {
-    for (host::KeyEvent& key : keys_) Deliver(host::TimedKey{*at, std::move(key)}, out);
-    keys_.clear();
-  }
-  std::vector<host::KeyEvent> played;
-  playback_.TakeDue(pace_.game(), played);
-  for (host::KeyEvent& key : played) Deliver(host::TimedKey{pace_.game(), std::move(key)}, out);
-}
-
-void WebHost::Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out) {
+void WebHost::Took(const host::TimedKey& key) {
   zwerk_took_key(recording::KeyScriptLine(key.at - lastTaken_, key.event.keyString).c_str(),
                  ToMs(key.at));
   lastTaken_ = key.at;
-  Handed(key);
-  out.push_back(std::move(key.event));
 }
 
-void WebHost::RideFrameDrawn() {
-  const int hides = zwerk_times_hidden();
-  if (hides != hidesAtRideFrame_ && pace_.game() - lastRideFrame_ <= kRideFrameGap)
-    keys_.push_back(host::KeyEvent{keys::kSpace});  // the pause
-  hidesAtRideFrame_ = hides;
-  lastRideFrame_ = pace_.game();
+void WebHost::RunFrameDrawn() {
+  // The player looked away: the page hidden, or a controller unplugged.
+  const int away = zwerk_times_hidden() + padsGone_;
+  if (away != awayAtRunFrame_ && Now() - lastRunFrame_ <= kRunFrameGap)
+    keys().push_back(host::KeyEvent{keys::kSpace});  // the pause
+  awayAtRunFrame_ = away;
+  lastRunFrame_ = Now();
 }
 
 void WebHost::KeyboardPolled() {
-  const Nanos after = host::game_time::AfterPoll(pace_.game(), host::game_time::kPollCost);
+  const Nanos after = host::game_time::AfterPoll(Now(), host::game_time::kPollCost);
   CheckStop(after);
-  pace_.Polled();
-}
-
-void WebHost::PlayKeys(std::vector<host::TimedKey> keys) {
-  playback_ = host::KeyPlayback(std::move(keys));
-}
-
-bool WebHost::PlayerKeyWaiting() {
-  playback_.DropPlayerKeys(keys_);
-  return !keys_.empty();
+  WallHost::KeyboardPolled();
 }
 
 void WebHost::TakeEvents() {
+  std::vector<host::KeyEvent>& pending = keys();
   char code[64], key[64];
   double numbers[3];
   for (int event; (event = zwerk_next_event(code, sizeof code, key, sizeof key, numbers)) >= 0;) {
@@ -225,7 +178,7 @@ void WebHost::TakeEvents() {
                                        (event & kEventMeta) != 0,
                                        (event & kEventRepeat) != 0};
         if (std::optional<std::string> s = keyboard_.KeyDown(down))
-          keys_.push_back(host::KeyEvent{std::move(*s)});
+          pending.push_back(host::KeyEvent{std::move(*s)});
         break;
       }
       case kEventKeyUp:
@@ -237,48 +190,26 @@ void WebHost::TakeEvents() {
         break;
       case kEventPadButton:
         if (const std::optional<host::PadButton> button = web::StandardPadButton(index))
-          pads_.Button(pad, *button, numbers[2] != 0, Wall(), keys_);
+          pads_.Button(pad, *button, numbers[2] != 0, Wall(), pending);
         break;
       case kEventPadAxis:
         if (const std::optional<host::PadAxis> axis = web::StandardPadAxis(index))
-          pads_.Axis(pad, *axis, web::PadAxisValue(numbers[2]), Wall(), keys_);
+          pads_.Axis(pad, *axis, web::PadAxisValue(numbers[2]), Wall(), pending);
         break;
       case kEventPadGone:
         pads_.Forget(pad);
+        ++padsGone_;
         break;
       default:
         break;
     }
   }
-  pads_.Repeat(Wall(), keys_);
+  pads_.Repeat(Wall(), pending);
 }
 
-void WebHost::Present(const Frame& frame) {
-  latest_ = &frame;
-  // Busy for a whole refresh without waiting: show what there is.
-  if (retrace::RefreshIndex(pace_.game()) > lastLook_ + 1) Flush();
-}
-
-bool WebHost::IsNew(const Frame& frame) const {
-  return whole_ || frame.palette != shown_.palette ||
-         std::memcmp(frame.bytes.data(), shown_.bytes.data(), Frame::kVisibleBytes) != 0;
-}
-
-// Shows the latest frame unless this refresh has had its look already; a
-// new picture waits for its moment on the wall clock. Ahead after a rest,
-// the polls of time gone by show nothing.
-void WebHost::Flush() {
-  const std::int64_t refresh = retrace::RefreshIndex(pace_.game());
-  if (!latest_ || refresh == lastLook_ || pace_.ahead()) return;
-  lastLook_ = refresh;
-  if (!IsNew(*latest_)) return;
-  pace_.CatchUp();
-  Show(*latest_);
-}
-
-void WebHost::Show(const Frame& frame) {
+bool WebHost::Draw(const Frame& frame) {
   std::optional<host::Rect> changed;
-  if (whole_ || frame.palette != shown_.palette) {
+  if (!shownKnown() || frame.palette != shown().palette) {
     // The canvas's bytes are red, green, blue and alpha in memory order.
     colours_ =
         host::OutputColours(frame.palette, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -286,21 +217,19 @@ void WebHost::Show(const Frame& frame) {
         });
     changed = host::Rect{0, 0, Frame::kWidth, Frame::kHeight};
   } else {
-    changed = host::ChangedRect(frame, shown_);
-    if (!changed) return;
+    changed = host::ChangedRect(frame, shown());
+    if (!changed) return false;
   }
   const host::Rect r = host::ScaleRect(frame, colours_, *changed, 1, 1,
                                        host::PixelTarget{pixels_.data(), Frame::kWidth}, 0, 0);
   zwerk_show(pixels_.data(), r.x, r.y, r.w, r.h);
-  std::memcpy(shown_.bytes.data(), frame.bytes.data(), Frame::kVisibleBytes);
-  shown_.palette = frame.palette;
-  whole_ = false;
+  return true;
 }
 
 void WebHost::End(int status) {
-  if (latest_) Show(*latest_);
+  if (latest()) Show(*latest());
   Persist(/*now=*/true);
-  zwerk_ended(status, ToMs(pace_.game()));
+  zwerk_ended(status, ToMs(Now()));
 }
 
 }  // namespace zwerk

@@ -10,14 +10,16 @@
 // wakes about once a second. Pacing runs on the game's own 70.086 Hz
 // whatever the display's refresh rate.
 //
-// The frame is handed to the page when the game stops to wait, at most once
-// per refresh and only once its moment has come, as in the window; the page
-// draws the latest one it was handed at the display's next refresh, so a
-// late page never shows several frames at once.
+// The pacing, the keys' moments and when a frame is handed to the page are
+// the core's that the window shares (host/wall_host.h): at most once per
+// refresh and only once its moment has come. The page draws the latest one
+// it was handed at the display's next refresh, so a late page never shows
+// several frames at once.
 //
 // The wall clock it reads is the page's, which stops while the page is
 // hidden: the game's time then stops too and goes on from there when the
-// page is shown. A page hidden in a ride presses the game's pause.
+// page is shown. A page hidden in a run presses the game's pause, and so
+// does a controller unplugged in it.
 //
 // Every key the game takes is handed to the page with its moment, which the
 // page can save as a key script that replays exactly.
@@ -29,17 +31,15 @@
 #include <vector>
 
 #include "device/frame.h"
-#include "host/host.h"
-#include "host/key_playback.h"
+#include "device/host.h"
 #include "host/pad_keys.h"
-#include "host/wall_pace.h"
+#include "host/wall_host.h"
 #include "host/web/browser_keys.h"
-#include "host/web/key_wait.h"
 #include "host/web/save_mirror.h"
 
 namespace zwerk {
 
-class WebHost : public host::Host {
+class WebHost : public host::WallHost {
  public:
   using Nanos = host::Nanos;
   // Exit status when the stop moment is reached, as a replay's time limit.
@@ -51,18 +51,15 @@ class WebHost : public host::Host {
 
   WebHost();
 
-  Nanos Now() override { return pace_.game(); }
   void SleepUntil(Nanos deadline) override;
-  void WaitForInput(Nanos deadline) override;
-  void RestForInput(Nanos deadline) override;
-  void TakeKeys(std::vector<host::KeyEvent>& out) override;
-  void Present(const Frame& frame) override;
   void KeyboardPolled() override;
-  void RideFrameDrawn() override;
+  void RunFrameDrawn() override;
 
-  // Plays `keys` (in time order) at their moments of the game's time; the
-  // player's keys are ignored until they are over, but Esc twice.
-  void PlayKeys(std::vector<host::TimedKey> keys);
+  // The game's time starts at `at` (WallPace::StartAt); only before the game.
+  void StartAt(Nanos at) {
+    pace().StartAt(at);
+    lastTaken_ = at;
+  }
   // Past this moment of the game's time the program stops with
   // kStoppedStatus, the frame of that moment left on the page.
   void StopAt(Nanos until) { stopAt_ = until; }
@@ -76,43 +73,29 @@ class WebHost : public host::Host {
   void End(int status);
 
  private:
-  Nanos Wall() const { return pace_.Wall(); }
-  void WaitFor(Nanos deadline, bool resting);
-  bool WaitOnPage(Nanos until);
-  bool IsNew(const Frame& frame) const;
-  void Flush();
-  void Show(const Frame& frame);
+  void TakeEvents() override;
+  bool WaitOnWall(Nanos until) override;
+  bool Draw(const Frame& frame) override;
+  void WaitBegins(Nanos until, std::optional<Nanos>& rest) override;
   void CheckStop(Nanos to);
   void Persist(bool now = false);
-  void TakeEvents();
-  bool PlayerKeyWaiting();
-  void Deliver(host::TimedKey key, std::vector<host::KeyEvent>& out);
-  void TellKeyWait();
+  void Took(const host::TimedKey& key);
+  void KeyWaitChanged(bool waiting) override;
 
-  // The game's time on the page's clock, in nanoseconds; the moments of the
-  // keys it takes.
-  host::WallPace pace_;
   Nanos stopAt_ = std::numeric_limits<Nanos>::max();
-  std::vector<host::KeyEvent> keys_;
   web::BrowserKeyboard keyboard_;
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons
-  web::KeyWaitWatch keyWait_;
-  bool toldKeyWait_ = false;
-  // The page's count of times it was hidden, at the last ride frame, and
-  // that frame's moment: a hide between two frames of a ride pauses it.
-  int hidesAtRideFrame_ = 0;
-  Nanos lastRideFrame_ = std::numeric_limits<Nanos>::min() / 2;
-  host::KeyPlayback playback_;
+  // How many controllers went, the page's count of times it was hidden and
+  // that of both at the last run frame, and that frame's moment: either
+  // between two frames of a run pauses it.
+  int padsGone_ = 0;
+  int awayAtRunFrame_ = 0;
+  Nanos lastRunFrame_ = std::numeric_limits<Nanos>::min() / 2;
   web::SaveMirror* saves_ = nullptr;
   Nanos lastSaveLook_ = 0;   // on the wall clock
   int hidesAtSaveLook_ = 0;  // the page's count of times it was hidden, then
   Nanos lastTaken_ = 0;      // the moment of the last key the game took
 
-  const Frame* latest_ = nullptr;
-  std::int64_t lastLook_ = std::numeric_limits<std::int64_t>::min();
-  // What the canvas shows, to send only what changed.
-  Frame shown_;
-  bool whole_ = true;
   std::array<std::uint32_t, 256> colours_{};
   std::vector<std::uint32_t> pixels_;
 };

@@ -17,11 +17,11 @@
 #include <fstream>
 #include <thread>
 
-#include "board/run_check.h"
 #include "recording/run_file.h"
 #include "tests/replay/level_one_plan.h"
 #include "tests/replay/replay_support.h"
 #include "tests/support/child_process.h"
+#include "tools/board/run_check.h"
 
 namespace zwerk::test::board {
 
@@ -48,8 +48,8 @@ std::string VariantRun(int n) {
   static std::map<int, std::string> made;
   if (const auto it = made.find(n); it != made.end()) return it->second;
   recording::RunFile run = recording::ParseRun(MonkRun());
-  // A Y pressed during the ride: a key that does nothing there but makes
-  // another ride, which the engine plays to its own score.
+  // A Y pressed during the run: a key that does nothing there but makes
+  // another run, which the engine plays to its own score.
   const host::Nanos at = run.start + Ms(100) + n * Ms(3);
   auto pos = run.keys.begin();
   while (pos != run.keys.end() && pos->at <= at) ++pos;

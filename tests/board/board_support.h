@@ -14,7 +14,7 @@
 namespace zwerk::test::board {
 
 // Run files made by the replay driver: level 1 with every trick, kept as the
-// game keeps a high score, and variants of it with a key more (each a ride
+// game keeps a high score, and variants of it with a key more (each a run
 // of its own, its claimed score the one the engine reaches).
 const std::string& MonkRun();
 std::string VariantRun(int n);

@@ -1,5 +1,5 @@
 // The names a board shows: what is taken and what is refused, and why.
-#include "board/player_name.h"
+#include "tools/board/player_name.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <set>
 
 #include "device/device.h"
-#include "device/file_io.h"
 #include "device/integer_text.h"
 #include "device/mem_image.h"
+#include "os/file_io.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"

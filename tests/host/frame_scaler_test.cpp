@@ -75,7 +75,7 @@ struct Output {
 TEST(SharpScalerTest, EachFramePixelKeepsItsColourAwayFromTheSeams) {
   for (const auto& [w, h] : {std::pair{1280, 1024}, std::pair{1920, 1080}, std::pair{1000, 750},
                              std::pair{3840, 2160}, std::pair{2560, 1440}}) {
-    const Placement place = PlacePicture(w, h, Aspect::kFourThree);
+    const Placement place = PlacePicture(w, h, settings::Aspect::kFourThree);
     ASSERT_FALSE(place.exact) << w << "x" << h;
     Frame frame;
     for (int y = 0; y < Frame::kHeight; ++y)
@@ -99,7 +99,7 @@ TEST(SharpScalerTest, EachFramePixelKeepsItsColourAwayFromTheSeams) {
 }
 
 TEST(SharpScalerTest, DrawingOnlyWhatChangedGivesTheWholeDrawing) {
-  const Placement place = PlacePicture(1280, 1024, Aspect::kFourThree);
+  const Placement place = PlacePicture(1280, 1024, settings::Aspect::kFourThree);
   const SharpScaler scaler(place);
   Frame frame;
   for (int i = 0; i < Frame::kVisibleBytes; ++i)

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/install/archive_package.h"
 #include "tests/replay/real_window.h"
 #include "tests/replay/replay_support.h"
 
@@ -49,8 +50,9 @@ std::set<std::string> GameFiles() {
   return files;
 }
 
-void Install(const fs::path& prefix, std::vector<std::string> more = {}) {
-  std::vector<std::string> args = {"--install", BuildDir().string(), "--prefix", prefix.string()};
+void Install(const fs::path& prefix, std::vector<std::string> more = {},
+             const fs::path& build = BuildDir()) {
+  std::vector<std::string> args = {"--install", build.string(), "--prefix", prefix.string()};
   args.insert(args.end(), more.begin(), more.end());
   const RunResult run = RunProgram(ZWERK_CMAKE, args);
   ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -59,6 +61,23 @@ void Install(const fs::path& prefix, std::vector<std::string> more = {}) {
 fs::path Tool(const std::string& name) {
   const fs::path found = FindOnPath(name);
   if (found.empty()) ADD_FAILURE() << name << " is not on PATH (scripts/setup.sh installs it)";
+  return found;
+}
+
+const fs::path kSourceDir = ZWERK_SOURCE_DIR;
+constexpr const char* kSanitizersNameTheirFiles =
+    "the sanitizers' runtime names each file by its whole path, on purpose";
+
+// Every file below `root` that holds one of `folders`' paths, with the path.
+std::vector<std::string> FilesNaming(const fs::path& root, const std::vector<fs::path>& folders) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadFile(entry.path());
+    for (const fs::path& folder : folders)
+      if (bytes.find(folder.string()) != std::string::npos)
+        found.push_back(fs::relative(entry.path(), root).string() + ": " + folder.string());
+  }
   return found;
 }
 
@@ -115,6 +134,7 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
             std::string::npos);
   EXPECT_NE(meta.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
   EXPECT_NE(meta.find("<description>"), std::string::npos);
+  EXPECT_NE(meta.find("<project_license>MIT</project_license>"), std::string::npos);
 
   // The screenshots are the README's, one for one.
   const std::regex shown(R"(!\[[^\]]*\]\(docs/img/([a-z-]+\.png)\))");
@@ -127,6 +147,17 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
     inMeta.insert((*m)[1]);
   EXPECT_FALSE(inReadme.empty());
   EXPECT_EQ(inMeta, inReadme);
+}
+
+// Nothing that ships names a folder of the machine that built it, in __FILE__
+// or debug information: not the sources, not the build.
+TEST(Install, NoFileNamesTheFoldersItWasBuiltInEvenUnstripped) {
+  if (SanitizedBuild()) GTEST_SKIP() << kSanitizersNameTheirFiles;
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix";
+  Install(prefix);
+  Install(prefix, {"--component", "tools"});
+  EXPECT_EQ(FilesNaming(prefix, {kSourceDir, BuildDir()}), std::vector<std::string>{});
 }
 
 TEST(Install, TheManualPageRendersWithoutWarnings) {
@@ -188,28 +219,59 @@ std::string Field(const fs::path& deb, const std::string& name) {
   return run.out;
 }
 
-// The .deb packed once for the package's tests, in a folder of its own.
+// The build under test packed into `out`, for a source tree that is no git
+// checkout (and so cannot be archived as a release is).
+ArchivePackage PackTheBuild(const fs::path& out) {
+  ArchivePackage made;
+  const RunResult packed = RunProgram(
+      ZWERK_CPACK,
+      {"-G", "DEB", "--config", (BuildDir() / "CPackConfig.cmake").string(), "-B", out.string()});
+  made.log = packed.out + packed.err;
+  if (packed.status != 0) return made;
+  for (const auto& entry : fs::directory_iterator(out))
+    if (entry.path().extension() == ".deb") made.deb = entry.path();
+  made.source = kSourceDir;
+  made.build = BuildDir();
+  return made;
+}
+
+// The .deb for the package's tests, as a release makes it: from a source
+// archive unpacked as root (archive_package.h).
 class Package : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<TempDir>();
-    const RunResult packed = RunProgram(
-        ZWERK_CPACK, {"-G", "DEB", "--config", (BuildDir() / "CPackConfig.cmake").string(), "-B",
-                      (dir_->path() / "out").string()});
-    packOutput_ = packed.out + packed.err;
-    if (packed.status != 0) return;
-    for (const auto& entry : fs::directory_iterator(dir_->path() / "out"))
-      if (entry.path().extension() == ".deb") deb_ = entry.path();
+    fromArchive_ = fs::exists(kSourceDir / ".git");
+    made_ = fromArchive_ ? PackFromSourceArchive() : PackTheBuild(dir_->path() / "out");
   }
   static void TearDownTestSuite() { dir_.reset(); }
-  void SetUp() override { ASSERT_FALSE(deb_.empty()) << "cpack made no .deb: " << packOutput_; }
-  static const fs::path& deb() { return deb_; }
+  void SetUp() override {
+    ASSERT_FALSE(made_.deb.empty()) << "no .deb was made:\n" << made_.log;
+    // Otherwise the package would not meet the modes a release archive has.
+    if (fromArchive_) {
+      ASSERT_NE(fs::status(made_.source / "dist/copyright").permissions() & fs::perms::group_write,
+                fs::perms::none)
+          << "the unpacked archive lost its modes";
+    }
+  }
+  static const fs::path& deb() { return made_.deb; }
+  static const ArchivePackage& made() { return made_; }
   static const fs::path& dir() { return dir_->path(); }
+  // The package's files, unpacked once.
+  static fs::path Unpacked() {
+    const fs::path into = dir() / "unpacked";
+    if (!fs::exists(into)) {
+      const RunResult unpacked =
+          RunProgram(Tool("dpkg-deb"), {"-x", deb().string(), into.string()});
+      EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    }
+    return into;
+  }
 
  private:
   static inline std::unique_ptr<TempDir> dir_;
-  static inline fs::path deb_;
-  static inline std::string packOutput_;
+  static inline bool fromArchive_ = false;
+  static inline ArchivePackage made_;
 };
 
 std::string Gunzipped(const fs::path& file) {
@@ -219,14 +281,11 @@ std::string Gunzipped(const fs::path& file) {
 }
 
 TEST_F(Package, HoldsTheInstalledFilesInDebiansPlacesAndDependsOnTheLibrariesItLinks) {
-  const RunResult unpacked =
-      RunProgram(Tool("dpkg-deb"), {"-x", deb().string(), (dir() / "unpacked").string()});
-  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
-  // The package is stripped, so it is held against a stripped install. A
-  // game's program lies in games/, manual pages are compressed, and the
-  // package's papers come beside them.
-  const fs::path prefix = dir() / "prefix", usr = dir() / "unpacked" / "usr";
-  Install(prefix, {"--strip"});
+  // The package is stripped, so it is held against a stripped install of the
+  // build it was packed from. A game's program lies in games/, manual pages
+  // are compressed, and the package's papers come beside them.
+  const fs::path prefix = dir() / "prefix", usr = Unpacked() / "usr";
+  Install(prefix, {"--strip"}, made().build);
   const std::map<std::string, std::string> moved = {
       {"bin/zwerk-day", "games/zwerk-day"},
       {"share/man/man6/zwerk-day.6", "share/man/man6/zwerk-day.6.gz"}};
@@ -276,16 +335,117 @@ TEST_F(Package, HoldsTheInstalledFilesInDebiansPlacesAndDependsOnTheLibrariesItL
   EXPECT_NE(depends.find("libsdl2"), std::string::npos) << depends;
 }
 
-// Debian's package checker finds nothing to warn about, let alone an error.
+// Debian's package checker finds nothing to warn about, let alone an error,
+// and not even a note of hardening missing.
 TEST_F(Package, PassesLintianWithoutWarnings) {
   const RunResult lint = RunProgram(
-      Tool("lintian"), {"--fail-on", "error,warning", "--tag-display-limit", "0", deb().string()});
+      Tool("lintian"),
+      {"--fail-on", "error,warning", "--display-info", "--tag-display-limit", "0", deb().string()});
+  // The sanitizers' build is not hardened as a release.
+  const bool hardened = !SanitizedBuild();
   std::string problems;
   std::istringstream lines(lint.out);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) problems += line + "\n";
+    if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 ||
+        (hardened && line.rfind("I: ", 0) == 0 && line.find(" hardening-") != std::string::npos))
+      problems += line + "\n";
   EXPECT_EQ(problems, "");
   EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+}
+
+// Every folder and file has the mode Debian expects, whatever modes the
+// source tree had (a release archive unpacked as root has group-writable ones).
+TEST_F(Package, GivesEveryFileTheUsualModeWhateverTheSourceTreesModes) {
+  const RunResult listed = RunProgram(Tool("dpkg-deb"), {"--contents", deb().string()});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  std::istringstream lines(listed.out);
+  int entries = 0;
+  for (std::string line; std::getline(lines, line); ++entries) {
+    // "-rw-r--r-- root/root      1234 2026-12-22 12:00 ./usr/share/doc/zwerk-day/copyright"
+    const std::string name = line.substr(line.rfind(' ') + 1);
+    const std::string expected = name.back() == '/'                ? "drwxr-xr-x root/root"
+                                 : name == "./usr/games/zwerk-day" ? "-rwxr-xr-x root/root"
+                                                                   : "-rw-r--r-- root/root";
+    EXPECT_EQ(line.substr(0, expected.size()), expected) << line;
+  }
+  EXPECT_GE(entries, 20) << listed.out;
+}
+
+// The program is built as Debian builds its packages' programs
+// (dpkg-buildflags with every hardening feature), and hardening-check finds
+// each feature in it. (Debian 12's C start files have no control flow
+// marks, so no program linked with them can have them.)
+TEST_F(Package, TheProgramHasDebiansHardening) {
+  if (SanitizedBuild()) GTEST_SKIP() << "the sanitizers' build is not hardened as a release";
+  const fs::path program = Unpacked() / "usr/games/zwerk-day";
+  const RunResult check =
+      RunProgram(Tool("hardening-check"), {"--nocfprotection", program.string()});
+  for (const char* feature :
+       {"Position Independent Executable", "Stack protected", "Fortify Source functions",
+        "Read-only relocations", "Immediate binding"})
+    EXPECT_TRUE(std::regex_search(check.out, std::regex(std::string(" ") + feature + ": yes\\b")))
+        << feature << ":\n"
+        << check.out;
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+// The paragraphs of a Debian copyright file, each its fields' first lines and
+// their continuation lines unfolded (" ." is an empty line).
+std::vector<std::map<std::string, std::string>> CopyrightParagraphs(const std::string& text) {
+  std::vector<std::map<std::string, std::string>> paragraphs(1);
+  std::string field;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) {
+      if (!paragraphs.back().empty()) paragraphs.emplace_back();
+    } else if (line[0] == ' ') {
+      paragraphs.back()[field] += "\n" + (line == " ." ? "" : line.substr(1));
+    } else {
+      field = line.substr(0, line.find(':'));
+      paragraphs.back()[field] = line.substr(std::min(line.size(), field.size() + 2));
+    }
+  }
+  if (paragraphs.back().empty()) paragraphs.pop_back();
+  return paragraphs;
+}
+
+// The package's copyright file gives the sources' licence (LICENSE, MIT) in
+// Debian's machine-readable form: its holder and its text word for word.
+TEST_F(Package, TheCopyrightFileGivesTheLicenceOfTheSources) {
+  const std::string licence = ReadFile(kSourceDir / "LICENSE");
+  const std::smatch holder = [&] {
+    std::smatch m;
+    std::regex_search(licence, m, std::regex("\nCopyright \\(c\\) ([^\n]+)\n\n"));
+    return m;
+  }();
+  ASSERT_FALSE(holder.empty()) << licence;
+  const std::string terms = holder.suffix().str();
+
+  const auto paragraphs =
+      CopyrightParagraphs(ReadFile(Unpacked() / "usr/share/doc/zwerk-day/copyright"));
+  ASSERT_GE(paragraphs.size(), 3u);
+  EXPECT_EQ(paragraphs[0].at("Format"),
+            "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+  const auto& files = paragraphs[1];
+  EXPECT_EQ(files.at("Files"), "*");
+  EXPECT_EQ(files.at("Copyright"), holder[1].str());
+  EXPECT_EQ(files.at("License"), "Expat");
+  const auto& text = paragraphs[2];
+  ASSERT_TRUE(text.count("License")) << "a paragraph of the licence's text";
+  EXPECT_EQ(text.at("License") + "\n", "Expat\n" + terms);
+}
+
+TEST_F(Package, NoFileNamesTheFoldersItWasBuiltInAndAnyFolderBuildsTheSameProgram) {
+  if (SanitizedBuild()) GTEST_SKIP() << kSanitizersNameTheirFiles;
+  EXPECT_EQ(FilesNaming(Unpacked(), {made().source, made().build, kSourceDir}),
+            std::vector<std::string>{});
+  // And so the same sources make the same program in any folder: the
+  // package's is the build under test's, byte for byte. (Not EXPECT_EQ: a
+  // failure should not print the whole program.)
+  const fs::path prefix = dir() / "build-under-test";
+  Install(prefix, {"--strip"});
+  EXPECT_TRUE(ReadFile(Unpacked() / "usr/games/zwerk-day") == ReadFile(prefix / "bin/zwerk-day"))
+      << "the program built from the archive differs from the build under test's";
 }
 
 // The installed program, started as from a desktop menu: from a folder that

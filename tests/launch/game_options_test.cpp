@@ -32,11 +32,12 @@ TEST(GameOptions, EachOptionLandsInItsField) {
       {{"--scale", "1"}, [](GameOptions& o) { o.window.scale = 1; }},
       {{"--scale=16"}, [](GameOptions& o) { o.window.scale = 16; }},
       {{"--scale", "3", "--scale", "5"}, [](GameOptions& o) { o.window.scale = 5; }},
-      {{"--aspect", "4:3"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kFourThree; }},
-      {{"--aspect=square"}, [](GameOptions& o) { o.window.aspect = PixelAspect::kSquare; }},
-      {{"--scaling", "whole"}, [](GameOptions& o) { o.window.scaling = Scaling::kWholeFactors; }},
+      {{"--aspect", "4:3"}, [](GameOptions& o) { o.window.aspect = settings::Aspect::kFourThree; }},
+      {{"--aspect=square"}, [](GameOptions& o) { o.window.aspect = settings::Aspect::kSquare; }},
+      {{"--scaling", "whole"},
+       [](GameOptions& o) { o.window.scaling = settings::Scaling::kWholeFactors; }},
       {{"--scaling=whole", "--scaling=fill"},
-       [](GameOptions& o) { o.window.scaling = Scaling::kFill; }},
+       [](GameOptions& o) { o.window.scaling = settings::Scaling::kFill; }},
       // A value that looks like an option is still the value.
       {{"--data", "--window"}, [](GameOptions& o) { o.dataDir = "--window"; }},
       {{"--data", "a", "--save-dir", "b", "--trace", "t", "--fullscreen", "--scale", "2",
@@ -45,7 +46,7 @@ TEST(GameOptions, EachOptionLandsInItsField) {
          o.dataDir = "a";
          o.saveDir = "b";
          o.traceFile = "t";
-         o.window = {true, 2, PixelAspect::kSquare, std::nullopt};
+         o.window = {true, 2, settings::Aspect::kSquare, std::nullopt};
        }},
   };
   for (const Case& c : cases) {
@@ -97,6 +98,10 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--scale", "2\x1b[31m"}, "not \"2?[31m\""},
       {{"--aspect", "4:3\nsquare"}, "not \"4:3?square\""},
       {{"--aspect=\x1b]0;title\x07"}, "not \"?]0;title?\""},
+      {{"--scaling", "fill\x1b[2J"}, "--scaling wants fill or whole, not \"fill?[2J\""},
+      {{"--scaling=\x9b"
+        "31m\xff"},
+       "not \"?31m?\""},
       {{"--scale", std::string(5000, '9')}, "..."},
   };
   for (const Case& c : cases) {

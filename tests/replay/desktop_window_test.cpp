@@ -120,7 +120,7 @@ class OnADesktop : public ::testing::Test {
   Geometry Fitted(const std::string& id) const {
     const host::Rect area = WorkArea();
     return Settled(id, [&area](const Geometry& now) {
-      return now.window == host::LargestWindow(area, now.frame, host::Aspect::kFourThree);
+      return now.window == host::LargestWindow(area, now.frame, settings::Aspect::kFourThree);
     });
   }
 
@@ -202,7 +202,8 @@ TEST_P(FirstWindow, ItsFrameFitsTheUsableAreaAndItShowsTheHeadlessFrame) {
                 .out.find("\"" ZWERK_APP_ID "\", \"" ZWERK_APP_ID "\""),
             std::string::npos);
 
-  ExpectTheMainMenu(id, host::PlacePicture(g.window.w, g.window.h, host::Aspect::kFourThree).dest,
+  ExpectTheMainMenu(id,
+                    host::PlacePicture(g.window.w, g.window.h, settings::Aspect::kFourThree).dest,
                     "window.png");
   EXPECT_TRUE(window->Running()) << s.dir.Read("game.log");
 }
@@ -266,7 +267,11 @@ TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
     ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("second.log");
     const auto isLeft = [&left](const Geometry& now) { return now.window == left; };
     EXPECT_EQ(Settled(id, isLeft).window, left) << "the same size, in the same place";
-    EXPECT_EQ(s.dir.Read("second.log"), "") << "the file the game wrote warns of nothing";
+    EXPECT_EQ(s.dir.Read("second.log"),
+              "zwerk-day: " + settingsFile().string() +
+                  ": line 3: \"this is no setting\" is neither NAME = VALUE nor a [section]; "
+                  "ignored\n")
+        << "the bad width was the window's to mend; the player's other line stays as written";
     RunProgram(tools.path.at("xdotool"), {"key", "F11"});
     Settled(id, [](const Geometry& now) { return now.window.w == 1920; });
     Close(id, *window, "second.log");
@@ -282,6 +287,66 @@ TEST_F(OnADesktop, TheWindowComesBackAsItWasLeftAndABadSettingsFileOnlyWarns) {
   EXPECT_EQ(Settled(id, [&left](const Geometry& now) { return now.window == left; }).window, left)
       << "and back to where the window was";
   Close(id, *window, "third.log");
+}
+
+// Maximised by a double click on its title, the window comes back
+// maximised after a restart, and a double click gives back the size and
+// place it had before it was maximised.
+TEST_F(OnADesktop, AMaximisedWindowComesBackMaximisedAndKeepsItsSizeBefore) {
+  ASSERT_NO_FATAL_FAILURE(StartDesktop("1920x1080"));
+  s.dir.Write("config/zwerk-day/settings.ini",
+              "# mine\n[window]\nx = 300\ny = 200\nwidth = 800\nheight = 600\n");
+  const host::Rect before{300, 200, 800, 600};
+  const auto isBefore = [&before](const Geometry& now) { return now.window == before; };
+  const auto maximised = [this](const std::string& id) {
+    const std::string state = RunProgram(tools.path.at("xprop"), {"-id", id, "_NET_WM_STATE"}).out;
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+  };
+  const auto isMaximised = [&maximised](const std::string& id) {
+    return [&maximised, id](const Geometry& now) { return maximised(id) && now.window.w > 800; };
+  };
+  // Where the player double-clicks: the middle of the title bar.
+  const auto doubleClickTitle = [this](const std::string& id, const Geometry& g) {
+    RunProgram(tools.path.at("xdotool"), {"mousemove", std::to_string(g.window.x + g.window.w / 2),
+                                          std::to_string(g.window.y - g.frame.top / 2), "click",
+                                          "--repeat", "2", "--delay", "80", "1"});
+    (void)id;
+  };
+  {
+    auto window = StartGame({}, "first.log");
+    const std::string id = FindGameWindow(tools, *window);
+    ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("first.log");
+    const Geometry g = Settled(id, isBefore);
+    ASSERT_EQ(g.window, before);
+    doubleClickTitle(id, g);
+    const Geometry big = Settled(id, isMaximised(id));
+    ASSERT_TRUE(maximised(id)) << "openbox did not maximise the window";
+    EXPECT_GT(big.window.h, 1000);
+    Close(id, *window, "first.log");
+  }
+  EXPECT_EQ(s.dir.Read("config/zwerk-day/settings.ini"),
+            "# mine\n[window]\nx = 300\ny = 200\nwidth = 800\nheight = 600\nmaximised = yes\n")
+      << "maximised, with the place it had before";
+  {
+    auto window = StartGame({}, "second.log");
+    const std::string id = FindGameWindow(tools, *window);
+    ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("second.log");
+    const Geometry big = Settled(id, isMaximised(id));
+    EXPECT_TRUE(maximised(id)) << "maximised again";
+    // Taken for a look at what the player sees.
+    RunProgram(tools.path.at("import"),
+               {"-window", "root", (s.dir.path() / "maximised-again.png").string()});
+    doubleClickTitle(id, big);
+    EXPECT_EQ(Settled(id, isBefore).window, before) << "and back to the size before";
+    EXPECT_FALSE(maximised(id));
+    Close(id, *window, "second.log");
+    // The game says nothing (a sanitizer build may add its own statistics).
+    EXPECT_EQ(s.dir.Read("second.log").find("zwerk-day:"), std::string::npos)
+        << s.dir.Read("second.log");
+  }
+  EXPECT_EQ(s.dir.Read("config/zwerk-day/settings.ini"),
+            "# mine\n[window]\nx = 300\ny = 200\nwidth = 800\nheight = 600\nmaximised = no\n");
 }
 
 // In a ride: W given to Up makes an ollie; another window taking the focus
@@ -384,10 +449,11 @@ TEST_F(OnADesktop, WGivenToUpOlliesAndLookingAwayPausesARideAsTheRecordingReplay
                         std::to_string(static_cast<std::int64_t>(pausedAt) + 500), "--final-shot",
                         headlessShot.string(), "--final-text"});
   EXPECT_NE(atPause.out.find("PAUSED"), std::string::npos) << atPause.out;
-  EXPECT_EQ(DifferingPixelsAt(tools, shot,
-                              host::PlacePicture(placed.w, placed.h, host::Aspect::kFourThree).dest,
-                              headlessShot, s.dir.path()),
-            0)
+  EXPECT_EQ(
+      DifferingPixelsAt(tools, shot,
+                        host::PlacePicture(placed.w, placed.h, settings::Aspect::kFourThree).dest,
+                        headlessShot, s.dir.path()),
+      0)
       << "the window showed the pause panel as the replay does";
 
   // And the whole recording gives the same records and saved files.

@@ -24,6 +24,24 @@ TEST(GameCommandLine, HelpAndVersionAnswerWithoutAWindow) {
   EXPECT_EQ(version.out.rfind("zwerk-day ", 0), 0u) << version.out;
 }
 
+// The help and the version are the answer asked for: not written whole (a
+// full disk), they are a failure, said once; a reader that stops reading
+// early (a pager quit) is none.
+TEST(GameCommandLine, HelpAndVersionThatCannotBeWrittenEndInFailure) {
+  if (!fs::exists(Game())) GTEST_SKIP() << "zwerk-day was not built (ZWERK_BUILD_SDL=OFF)";
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const RunResult full = RunProgram(Game(), {option}, "/dev/full");
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_EQ(full.err, "zwerk-day: the standard output: Disk full; the rest is not written\n");
+    // Whether the reader has gone before the help is written or after.
+    const RunResult piped =
+        RunProgram("/bin/bash",
+                   {"-c", "\"$0\" \"$1\" | true; exit ${PIPESTATUS[0]}", Game().string(), option});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+  }
+}
+
 // Every refusal comes before the window: with no display to open one on, a
 // game that got as far as the window would end with status 1 instead.
 TEST(GameCommandLine, ABadCommandLineIsOneLineAndStatusTwoBeforeAnyWindow) {
@@ -123,6 +141,7 @@ TEST(GameCommandLine, ArgumentsAndScriptsThatAreNoSuchThingAreRefusedOnOneSafeLi
       {{"--data", (dir.path() / "x\x1b]0;title\x07").string()}, "no such folder"},
       {{"--scale", "2\x1b[31m"}, "--scale"},
       {{"--aspect", "4:3\r\x1b[2K"}, "--aspect"},
+      {{"--scaling", "whole\x1b]0;owned\x07"}, "--scaling"},
       {{"--play", (dir.path() / "escape.keys").string()}, "line 2: unknown key"},
       {{"--play", (dir.path() / "long.keys").string()}, "line 2: a line longer than"},
       {{"--play", "/dev/zero"}, "line 1: a line longer than"},

@@ -120,7 +120,7 @@ std::string FindGameWindow(const XTools& tools, Background& game) {
   std::string id;
   for (int i = 0; i < 100 && id.empty() && game.Running(); ++i) {
     std::istringstream(
-        RunProgram(tools.path.at("xdotool"), {"search", "--name", "^Zwerk Day$"}).out) >>
+        RunProgram(tools.path.at("xdotool"), {"search", "--name", "^Zwerk Day( - .*)?$"}).out) >>
         id;
     if (id.empty()) std::this_thread::sleep_for(milliseconds(100));
   }

@@ -3,6 +3,7 @@
 // sent to it, and its picture compared with the headless host's frame.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ class VirtualDisplay {
   VirtualDisplay(const std::filesystem::path& xvfb, const std::filesystem::path& workDir,
                  const std::string& screen = "1600x1200x24");
   bool running() const { return server_ != nullptr; }
+  // Stops the server (SIGSTOP), as a display that does not answer, and lets it go on.
+  void Pause() { server_->Signal(SIGSTOP); }
+  void Resume() { server_->Signal(SIGCONT); }
   std::string log() const;
   void Stop();
 
@@ -35,6 +39,10 @@ class VirtualDisplay {
   std::unique_ptr<Background> server_;
   std::filesystem::path log_;
 };
+
+// The window's title while the game waits for a key.
+inline const char* const kKeyWaitTitle =
+    "Zwerk Day - waits for a key: Enter chooses, Space rides on\n";
 
 // The id of the game's window, waited for while `game` runs, and focused;
 // empty when none came.

@@ -65,15 +65,21 @@ TEST_F(RealWindow, PrintScreenAndF12SaveTheFrameAndTheWindowsKeysNeverReachTheGa
                               << s.dir.Read("game.log");
   EXPECT_NE(s.dir.Read("game.log").find(shots[0].string()), std::string::npos)
       << "the path is told on stderr";
-  // And in the window's title, for a few seconds.
+  // And in the window's title, both files of the last one, for a few seconds.
   const std::string title = RunProgram(tools.path.at("xdotool"), {"getwindowname", id}).out;
-  EXPECT_EQ(title.rfind("Zwerk Day - saved zwerk-day-", 0), 0u) << title;
+  std::vector<fs::path> plain;
+  for (const fs::path& shot : shots)
+    if (!shot.stem().string().ends_with("-4x3")) plain.push_back(shot);
+  ASSERT_EQ(plain.size(), 2u);
+  const std::string last = plain.back().stem().string();
+  EXPECT_EQ(title, "Zwerk Day - saved " + last + ".png and " + last + "-4x3.png\n");
+  // Then what the select screen waits for again.
   std::string later;
-  for (int i = 0; i < 100 && later != "Zwerk Day\n"; ++i) {
+  for (int i = 0; i < 100 && later != kKeyWaitTitle; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     later = RunProgram(tools.path.at("xdotool"), {"getwindowname", id}).out;
   }
-  EXPECT_EQ(later, "Zwerk Day\n") << "the title's notice ends";
+  EXPECT_EQ(later, kKeyWaitTitle) << "the title's notice ends";
   EXPECT_TRUE(window.Running()) << s.dir.Read("game.log");
   window.Stop();
 

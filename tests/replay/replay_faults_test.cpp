@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++n;
-  return n;
-}
-
 // Into a ride at speed 1, which then goes on until the time limit.
 void StartARide(Scenario& s) {
   PassIntro(s.keys);
@@ -136,6 +129,52 @@ TEST(ReplayFaults, ATracePipeWhoseReaderHasGoneEndsTheTraceNotTheGame) {
   reader.join();
   EXPECT_EQ(run.status, 3) << "the time limit ended it: " << run.err;
   EXPECT_EQ(Count(run.err, "reader has gone"), 1u) << run.err;
+}
+
+// The standard output is one of the driver's outputs: on a full disk, whatever
+// printed to it (the help, a screen asked for, the last one), the driver
+// fails as for its trace, with one line.
+TEST(ReplayFaults, AStandardOutputOnAFullDiskIsToldOnceAndEndsWithStatusOne) {
+  Scenario s;
+  const std::string data = s.base().string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"},
+      {"--data", data, "--until", "500", "--final-text"},
+      {"--data", data, "--until", "500", "--text", "100", "--text", "200", "--final-text"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const RunResult run = RunProgram(ReplayProgram(), args, "/dev/full");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Count(run.err, "zwerk-replay: the standard output: Disk full"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
+  }
+}
+
+// A reader of the screens that leaves part way is no failure: said once,
+// and the game plays on to its end.
+TEST(ReplayFaults, AStandardOutputWhoseReaderHasGoneEndsTheOutputNotTheGame) {
+  Scenario s;
+  const fs::path fifo = s.dir.path() / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&] {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    char bytes[2000];
+    if (fd >= 0) {
+      [[maybe_unused]] const ssize_t n = ::read(fd, bytes, sizeof bytes);
+      ::close(fd);
+    }
+  });
+  // Far more screens than a pipe holds, so the driver is still printing when
+  // the reader goes.
+  std::vector<std::string> args = {"--data", s.base().string(), "--until", "20000"};
+  for (int ms = 100; ms < 20'000; ms += 100)
+    args.insert(args.end(), {"--text", std::to_string(ms)});
+  const RunResult run = RunProgram(ReplayProgram(), args, fifo);
+  reader.join();
+  EXPECT_EQ(run.status, 3) << "the time limit ended it: " << run.err;
+  EXPECT_EQ(Count(run.err, "zwerk-replay: the standard output: its reader has gone"), 1u)
+      << run.err;
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ fs::path BuildDir() {
 fs::path ReplayProgram() { return BuildDir() / "zwerk-replay"; }
 
 fs::path ScriptsDir() {
-  // This file lies in tests/replay of the repository.
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "scripts";
+  // The build names the sources from the top of the tree, so __FILE__ cannot say where it is.
+  return fs::path(ZWERK_SOURCE_DIR) / "docs" / "scripts";
 }
 
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
@@ -178,9 +178,11 @@ ScopedVariable::~ScopedVariable() {
     ::unsetenv(name_);
 }
 
-RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args) {
+RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
+                     const fs::path& stdoutTo) {
   TempDir outputs;
-  const fs::path outFile = outputs.path() / "out", errFile = outputs.path() / "err";
+  const fs::path outFile = stdoutTo.empty() ? outputs.path() / "out" : stdoutTo;
+  const fs::path errFile = outputs.path() / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -201,10 +203,17 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = ReadFile(outFile);
+  if (stdoutTo.empty()) result.out = ReadFile(outFile);
   result.err = ReadFile(errFile);
   result.texts = ParseTextDumps(result.out);
   return result;
+}
+
+std::size_t Count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++n;
+  return n;
 }
 
 fs::path FindOnPath(const std::string& name) {
@@ -243,6 +252,11 @@ bool Background::Running() {
   ended_ = true;
   status_ = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return false;
+}
+
+void Background::Signal(int number) {
+  // Only our own child, which has not been reaped, so the id is still its.
+  if (Running()) ::kill(pid_, number);
 }
 
 int Background::Stop() {

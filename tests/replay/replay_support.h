@@ -58,8 +58,13 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-// Runs a program with arguments (no shell) and collects its exit status and output.
-RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+// Runs a program with arguments (no shell) and collects its exit status and
+// output; with `stdoutTo`, its standard output goes there instead (/dev/full).
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& stdoutTo = {});
+
+// How many times `piece` stands in `text` (a message said once, say).
+std::size_t Count(const std::string& text, const std::string& piece);
 
 // A program found on PATH, or empty.
 std::filesystem::path FindOnPath(const std::string& name);
@@ -74,6 +79,9 @@ class Background {
   Background& operator=(const Background&) = delete;
 
   bool Running();
+  // Sends `number` to the program while it runs.
+  void Signal(int number);
+  int pid() const { return pid_; }
   // Returns the exit status, or -1 when it had to be killed by a signal.
   int Stop();
 

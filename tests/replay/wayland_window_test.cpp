@@ -234,7 +234,7 @@ TEST_F(WaylandWindow, FullscreenMaximisedAndScreenshotsWorkThereToo) {
 
   RunProgram(tools.path.at("xdotool"), {"key", "F11"});
   std::this_thread::sleep_for(milliseconds(1500));
-  const host::Placement full = host::PlacePicture(kScreenW, kScreenH, host::Aspect::kFourThree);
+  const host::Placement full = host::PlacePicture(kScreenW, kScreenH, settings::Aspect::kFourThree);
   EXPECT_EQ(WrongMiddles(Shot("fullscreen"), full.dest, frame), 0)
       << "frame pixels shown wrong in fullscreen " << (s.dir.path() / "fullscreen.png");
 
@@ -251,7 +251,8 @@ TEST_F(WaylandWindow, FullscreenMaximisedAndScreenshotsWorkThereToo) {
   while (top > 0 && maximised.At(0, top - 1) == std::string(3, '\0')) --top;
   ASSERT_LT(top, kScreenH) << "no black beside the picture " << (s.dir.path() / "maximised.png");
   const int bottom = kScreenH - 1;
-  host::Placement inside = host::PlacePicture(kScreenW, bottom - top + 1, host::Aspect::kFourThree);
+  host::Placement inside =
+      host::PlacePicture(kScreenW, bottom - top + 1, settings::Aspect::kFourThree);
   inside.dest.y += top;
   EXPECT_EQ(WrongMiddles(maximised, inside.dest, frame), 0)
       << "frame pixels shown wrong when maximised " << (s.dir.path() / "maximised.png");

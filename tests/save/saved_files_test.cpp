@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 
+#include "device/integer_text.h"
+#include "os/file_lock.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"
 
@@ -156,6 +160,91 @@ TEST_F(SavedFilesTest, WriteCreatesAMissingFile) {
   std::filesystem::remove(rig.dir.path() / kHighScoreFileName);
   WriteHighScores(rig.device, {5, 4, 3, 2, 1});
   EXPECT_EQ(ReadHighScores(rig.device), (HighScores{5, 4, 3, 2, 1}));
+}
+
+// Another program that takes no lock (a file system without locks, a hand
+// edit) saves while this save's fresh file is written: this one is made
+// again from what the other wrote, never landing over it.
+TEST_F(SavedFilesTest, AFileChangedBeforeTheSaveLandsIsMergedAgain) {
+  const struct {
+    const char* file;
+    std::string theirs, saved;
+    std::function<void(test::Rig&)> save;
+  } cases[] = {
+      {kHighScoreFileName, FormatIntegerLine(HighScores{0, 900, 0, 0, 7}),
+       FormatIntegerLine(HighScores{500, 900, 0, 0, 7}),
+       [](test::Rig& r) {
+         WriteHighScores(r.device, ReadHighScores(r.device) = {500, 0, 0, 0, 0});
+       }},
+      {kUnlockFileName, FormatIntegerLine(UnlockFlags{0, 1}), FormatIntegerLine(UnlockFlags{1, 1}),
+       [](test::Rig& r) {
+         GameState s;
+         ReadUnlockFlags(r.device, s);
+         s.monkUnlocked = 1;
+         WriteUnlockFlags(r.device, s);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::Rig r;
+    {
+      test::FileFaults disk;
+      disk.BeforeFlushes([&] { r.dir.Write(c.file, c.theirs); });
+      c.save(r);
+    }
+    EXPECT_EQ(r.dir.Read(c.file), c.saved);
+  }
+}
+
+// A writer that changes the file under every merge is not raced for ever:
+// the save gives up on the fatal-error screen, and what it wrote stays.
+TEST_F(SavedFilesTest, AFileThatKeepsChangingEndsTheSaveInTheFatalError) {
+  int written = 0;
+  std::string last;
+  {
+    test::FileFaults disk;
+    disk.BeforeFlushes(
+        [&] {
+          last = FormatIntegerLine(HighScores{static_cast<std::int16_t>(++written), 0, 0, 0, 0});
+          rig.dir.Write(kHighScoreFileName, last);
+        },
+        1000);
+    EXPECT_EQ(ExitStatusOf([&] { WriteHighScores(rig.device, {500, 0, 0, 0, 0}); }), 255);
+  }
+  EXPECT_EQ(rig.dir.Read(kHighScoreFileName), last);
+  EXPECT_NE(test::ScreenText(rig.device.frame(), 7).find(file_io::kChangedMeanwhile),
+            std::string::npos);
+}
+
+// A save that fails waits at the fatal error's prompt, for ever if no one
+// answers: other games on the folder can save meanwhile.
+TEST_F(SavedFilesTest, AFatalErrorsPromptHoldsNoLock) {
+  std::filesystem::remove(rig.dir.path() / kHighScoreFileName);
+  std::filesystem::create_directory(rig.dir.path() / kHighScoreFileName);
+  std::optional<file_io::FileLock::State> atPrompt;
+  rig.host.At(test::Ms(30'000), [&](const Frame&, host::Nanos) {
+    atPrompt = file_io::FileLock::Try(rig.dir.path()).state();
+  });
+  EXPECT_EQ(ExitStatusOf([&] { WriteHighScores(rig.device, {1, 1, 1, 1, 1}); }), 255);
+  EXPECT_EQ(CellText(rig.device.frame(), 2, 1, 33, 7), "Path/File access error (a folder)");
+  EXPECT_EQ(atPrompt, file_io::FileLock::State::kHeld) << "another game takes the lock";
+}
+
+// A lock another game holds is waited for, said on stderr, and never gone
+// without: a holder that does not let go ends the save in the fatal error.
+TEST_F(SavedFilesTest, ALockHeldTooLongEndsTheSaveWithoutWriting) {
+  const std::string before = rig.dir.Read(kHighScoreFileName);
+  const file_io::FileLock other = file_io::FileLock::Try(rig.dir.path());
+  ASSERT_TRUE(other.held());
+  rig.device.SetLockPatience(400'000'000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ExitStatusOf([&] { WriteHighScores(rig.device, {500, 0, 0, 0, 0}); }), 255);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rig.dir.Read(kHighScoreFileName), before) << "nothing written without the lock";
+  EXPECT_NE(err.find("zwerk-day: waiting for another game's save in " + rig.dir.path().string()),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Save folder held by another game for too long"), std::string::npos) << err;
 }
 
 }  // namespace

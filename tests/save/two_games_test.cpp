@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "device/file_io.h"
 #include "device/integer_text.h"
+#include "os/file_io.h"
 #include "save/saved_files.h"
 #include "save/saved_merge.h"
 #include "tests/support/child_process.h"
@@ -120,7 +120,7 @@ TEST(TwoGamesOnOneFolder, ASaveWaitsForTheOthersSaveToEnd) {
   ReadUnlockFlags(games.a.device, sa);
   const std::filesystem::path folder = games.a.dir.path();
   test::Child other([&](int reportFd) {
-    const file_io::FileLock lock(folder);
+    const file_io::FileLock lock = file_io::FileLock::Try(folder);
     const char held = lock.held() ? 'y' : 'n';
     if (::write(reportFd, &held, 1) != 1) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -179,7 +179,7 @@ TEST(SdlHostAwayTest, LookingAwayInARidePressesSpaceOnceEachTime) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
   SdlHost host;
   const auto rideFrame = [&host] {
-    host.RideFrameDrawn();
+    host.RunFrameDrawn();
     host.KeyboardPolled();
     return KeyStringsOf(host);
   };
@@ -214,7 +214,7 @@ TEST(SdlHostAwayTest, OutsideARideOrWithTheSettingOffLookingAwayPressesNothing) 
   SdlHost off(settings);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(KeyStringsOf(off).empty());
-  off.RideFrameDrawn();
+  off.RunFrameDrawn();
   EXPECT_TRUE(KeyStringsOf(off).empty()) << "the setting is off";
 
   SdlHost on;

@@ -18,7 +18,7 @@ namespace {
 
 struct Shape {
   const char* name;
-  host::Aspect aspect;
+  settings::Aspect aspect;
   int scale;
   bool renderer;
 };
@@ -26,12 +26,12 @@ struct Shape {
 // Whole square pixels (the largest that fits), whole 5x6 pixels and sharp
 // 4:3 scaling, each drawn both ways.
 const Shape kShapes[] = {
-    {"SquareSurface", host::Aspect::kSquare, 0, false},
-    {"SquareRenderer", host::Aspect::kSquare, 0, true},
-    {"Whole4To3Surface", host::Aspect::kFourThree, 5, false},
-    {"Whole4To3Renderer", host::Aspect::kFourThree, 5, true},
-    {"Sharp4To3Surface", host::Aspect::kFourThree, 4, false},
-    {"Sharp4To3Renderer", host::Aspect::kFourThree, 4, true},
+    {"SquareSurface", settings::Aspect::kSquare, 0, false},
+    {"SquareRenderer", settings::Aspect::kSquare, 0, true},
+    {"Whole4To3Surface", settings::Aspect::kFourThree, 5, false},
+    {"Whole4To3Renderer", settings::Aspect::kFourThree, 5, true},
+    {"Sharp4To3Surface", settings::Aspect::kFourThree, 4, false},
+    {"Sharp4To3Renderer", settings::Aspect::kFourThree, 4, true},
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }

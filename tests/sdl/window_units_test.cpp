@@ -11,15 +11,15 @@
 namespace zwerk::sdl {
 namespace {
 
-using host::Aspect;
-using host::Fill;
+using settings::Aspect;
+using settings::Scaling;
 
 struct Case {
   const char* what;
   host::Rect usable;
   host::Borders frame;
   Aspect aspect;
-  Fill fill;
+  Scaling fill;
   int scale;
   std::optional<host::Rect> saved;
   double ratio;
@@ -31,31 +31,31 @@ struct Case {
 // clang-format off
 const Case kCases[] = {
     {"no scaling, the largest, sharp",
-     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Fill::kLargest, 0, {}, 1.0,
+     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Scaling::kFill, 0, {}, 1.0,
      {133, 0, 1333, 1000}, 1333, 1000, false},
     {"scale 2, the largest: sharp on every real pixel",
-     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Fill::kLargest, 0, {}, 2.0,
+     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Scaling::kFill, 0, {}, 2.0,
      {133, 0, 1334, 1000}, 2667, 2000, false},
     {"scale 2, whole factors only: 5x6 on real pixels",
-     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Fill::kWholeFactors, 0, {}, 2.0,
+     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Scaling::kWholeFactors, 0, {}, 2.0,
      {400, 200, 800, 600}, 1600, 1200, true},
     {"150 %: whole 5x6, rounded up to hold it",
-     {0, 0, 1280, 800}, {}, Aspect::kFourThree, Fill::kWholeFactors, 0, {}, 1.5,
+     {0, 0, 1280, 800}, {}, Aspect::kFourThree, Scaling::kWholeFactors, 0, {}, 1.5,
      {107, 0, 1067, 800}, 1600, 1200, true},
-    {"125 %: sharp where 5x6 does not fit",
-     {0, 0, 1024, 768}, {}, Aspect::kFourThree, Fill::kWholeFactors, 0, {}, 1.25,
-     {0, 0, 1024, 768}, 1280, 960, false},
+    {"125 %: whole rows where 5x6 does not fit, the width sharp",
+     {0, 0, 1024, 768}, {}, Aspect::kFourThree, Scaling::kWholeFactors, 0, {}, 1.25,
+     {85, 64, 854, 640}, 1067, 800, false},
     {"square pixels at scale 2",
-     {0, 0, 1600, 1000}, {}, Aspect::kSquare, Fill::kWholeFactors, 0, {}, 2.0,
+     {0, 0, 1600, 1000}, {}, Aspect::kSquare, Scaling::kWholeFactors, 0, {}, 2.0,
      {0, 0, 1600, 1000}, 3200, 2000, true},
     {"--scale counts real pixels",
-     {0, 0, 3000, 2000}, {}, Aspect::kFourThree, Fill::kLargest, 5, {}, 2.0,
+     {0, 0, 3000, 2000}, {}, Aspect::kFourThree, Scaling::kFill, 5, {}, 2.0,
      {1100, 700, 800, 600}, 1600, 1200, true},
     {"the frame in units too",
-     {0, 0, 1000, 700}, {80, 0, 0, 0}, Aspect::kFourThree, Fill::kWholeFactors, 0, {}, 2.0,
+     {0, 0, 1000, 700}, {80, 0, 0, 0}, Aspect::kFourThree, Scaling::kWholeFactors, 0, {}, 2.0,
      {100, 90, 800, 600}, 1600, 1200, true},
     {"a saved window stays where it was",
-     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Fill::kLargest, 0, host::Rect{30, 40, 700, 525},
+     {0, 0, 1600, 1000}, {}, Aspect::kFourThree, Scaling::kFill, 0, host::Rect{30, 40, 700, 525},
      2.0, {30, 40, 700, 525}, 1400, 1050, false},
 };
 // clang-format on

@@ -30,11 +30,13 @@ TEST(Settings, EachLineLandsInItsFieldOrGivesOneWarningAndItsDefault) {
          s.height = 1059;
        },
        {}},
-      {"[Window]\nFullscreen = yes\naspect = square\nscaling = whole\npause_when_away = no\n",
+      {"[Window]\nFullscreen = yes\naspect = square\nscaling = whole\npause_when_away = no\n"
+       "maximised = yes\n",
        [](Settings& s) {
+         s.maximised = true;
          s.window.fullscreen = true;
-         s.window.aspect = launch::PixelAspect::kSquare;
-         s.window.scaling = launch::Scaling::kWholeFactors;
+         s.window.aspect = settings::Aspect::kSquare;
+         s.window.scaling = settings::Scaling::kWholeFactors;
          s.pauseWhenAway = false;
        },
        {}},
@@ -104,7 +106,8 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   s.y = 30;
   s.width = 932;
   s.height = 699;
-  s.window = {true, std::nullopt, launch::PixelAspect::kSquare, launch::Scaling::kWholeFactors};
+  s.maximised = false;
+  s.window = {true, std::nullopt, settings::Aspect::kSquare, settings::Scaling::kWholeFactors};
   s.pauseWhenAway = false;
   s.keys = {{"Up", keys::kUp, "W"}, {"Esc", keys::kEsc, "Q"}, {"Up", keys::kUp, "Keypad 8"}};
   s.controller = {{"Y", "Y", "back"}};
@@ -152,11 +155,11 @@ TEST(Settings, TheFileIsWrittenWholeAndAMissingOrBadOneGivesTheDefaults) {
 
 TEST(Settings, TheCommandLineWinsOverTheFile) {
   Settings file;
-  file.window = {true, std::nullopt, launch::PixelAspect::kSquare, launch::Scaling::kWholeFactors};
-  const launch::WindowOptions none;
+  file.window = {true, std::nullopt, settings::Aspect::kSquare, settings::Scaling::kWholeFactors};
+  const settings::WindowOptions none;
   EXPECT_EQ(Merged(none, file), file.window);
-  const launch::WindowOptions asked{false, 3, launch::PixelAspect::kFourThree,
-                                    launch::Scaling::kFill};
+  const settings::WindowOptions asked{false, 3, settings::Aspect::kFourThree,
+                                      settings::Scaling::kFill};
   EXPECT_EQ(Merged(asked, file), asked);
   EXPECT_EQ(Merged(asked, {}), asked);
 }

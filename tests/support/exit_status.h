@@ -1,6 +1,6 @@
 #pragma once
 // How a piece of the program ended, for tests and fuzz targets.
-#include "host/host.h"
+#include "device/host.h"
 
 namespace zwerk::test {
 

@@ -11,9 +11,15 @@ namespace {
 // Plain function pointers cannot capture: the fault lives here.
 std::size_t failOffset = 0;
 int failError = 0;
+std::function<void()> beforeFlush;
+int flushesLeft = 0;
+int (*realFlush)(int) = nullptr;
 }  // namespace
 
-FileFaults::~FileFaults() { file_io::SystemCalls() = saved_; }
+FileFaults::~FileFaults() {
+  file_io::SystemCalls() = saved_;
+  beforeFlush = nullptr;
+}
 
 void FileFaults::WritesFailPast(std::size_t offset, int err) {
   failOffset = offset;
@@ -41,6 +47,19 @@ void FileFaults::FlushesFail(int err) {
   file_io::SystemCalls().fsync = [](int) {
     errno = failError;
     return -1;
+  };
+}
+
+void FileFaults::BeforeFlushes(std::function<void()> meanwhile, int times) {
+  beforeFlush = std::move(meanwhile);
+  flushesLeft = times;
+  realFlush = saved_.fsync;
+  file_io::SystemCalls().fsync = [](int fd) {
+    if (flushesLeft > 0 && beforeFlush) {
+      --flushesLeft;
+      beforeFlush();
+    }
+    return realFlush(fd);
   };
 }
 

@@ -4,6 +4,8 @@
 // browser profile each time; then a second visit, once the site's service
 // worker (where there is one) has kept it. A measurement, not a test:
 //   node tests/web/measure_first_picture.mjs [SITE_DIR] [RUNS]
+// or, from a server already running (scripts/serve-web.py, say):
+//   node tests/web/measure_first_picture.mjs http://127.0.0.1:8000/ [RUNS]
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -11,7 +13,8 @@ import zlib from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
-const site = path.resolve(process.argv[2] || 'build-web/site');
+const served = /^https?:/.test(process.argv[2] || '') ? process.argv[2] : null;
+const site = path.resolve(served ? '.' : process.argv[2] || 'build-web/site');
 const runs = Number(process.argv[3] || 3);
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
@@ -34,8 +37,8 @@ const server = http.createServer((request, response) => {
   });
   response.end(body);
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+if (!served) await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = served || `http://127.0.0.1:${server.address().port}/`;
 
 const browser = await chromium.launch({
   executablePath: process.env.ZWERK_CHROMIUM || '/usr/bin/chromium',
@@ -63,7 +66,7 @@ for (let run = 0; run < runs; ++run) {
   times.push(ms);
   console.log(`run ${run + 1}: first picture at ${(ms / 1000).toFixed(2)} s, ` +
               `${requests} requests, ${(bytes / 1024).toFixed(0)} KiB on the line`);
-  if (fs.existsSync(path.join(site, 'sw.js'))) {
+  if (served || fs.existsSync(path.join(site, 'sw.js'))) {
     await page.waitForFunction(() => document.body.dataset.worker === 'ready', null, { timeout: 60000 });
     await page.goto(url, { waitUntil: 'commit' });
     again.push(await firstPicture(page));
@@ -78,4 +81,4 @@ if (again.length) {
 times.sort((a, b) => a - b);
 console.log(`first visit, median: ${(times[Math.floor(times.length / 2)] / 1000).toFixed(2)} s`);
 await browser.close();
-server.close();
+if (!served) server.close();

@@ -1,12 +1,11 @@
 // The web build in headless Chromium: the page shows the frames the headless
-// host shows for the same key script, keeps the saved files in IndexedDB
-// across a reload, ends in the fatal-error screen without a data file, and
-// takes the keyboard as the window does.
+// host shows for the same key script, ends in the fatal-error screen without
+// a data file, and takes the keyboard as the window does.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  KeyScript, Replay, canvasRgb, differingPixels, ended, keptFile, passIntro, playInPage,
+  KeyScript, Replay, canvasRgb, differingPixels, ended, passIntro, playInPage,
   servedPage, untilCanvasShows,
 } from './support.mjs';
 
@@ -42,47 +41,6 @@ describe('the page shows the headless frame of the same key script', { concurren
   }
 });
 
-test('a new high score and an unlock outlast a reload, in the bytes of the headless run', async (t) => {
-  const { dir, site, url, page } = await servedPage(t);
-
-  // The Yoxel unlocked at the main menu, then a level 1 lost with an Indy Grab scored.
-  const replay = new Replay(dir);
-  passIntro(replay.keys);
-  replay.keys.after(500, 'Y');
-  replay.keys.after(500, 'Enter');  // dismisses the message
-  replay.keys.after(500, 'Enter');  // play
-  replay.keys.after(500, 'Enter');  // Wex
-  replay.keys.after(500, 'Enter');  // speed 1
-  replay.pressInFrame(1, 1, 11, 'Up');
-  replay.pressInFrame(1, 1, 31, 'Up');
-  for (let bail = 0; bail < 3; ++bail)
-    replay.pressAfterRecord((r) => r.at === 'frame' && r.screenNumber === 1 && r.skaterX === 169, 500, 'Space');
-  replay.pressAfterRecord((r) => r.at === 'gameOver', 500, 'Enter');
-  const played = replay.keys.last + 2000;
-  const headless = replay.run(played);
-  assert.equal(headless.status, 3, headless.err);
-  const scores = replay.file('hs._dt'), flags = replay.file('state._dt');
-  assert.equal(scores.length, 61);
-  assert.ok(headless.trace.some((r) => r.at === 'gameOver' && r.score > 0), 'a score to keep');
-
-  await playInPage(page, site, url, 'high.keys', replay.keys, played);
-  assert.equal(await page.evaluate(() => document.body.dataset.saveError), undefined);
-  assert.deepEqual(await keptFile(page, 'hs._dt'), scores);
-  assert.deepEqual(await keptFile(page, 'state._dt'), flags);
-
-  // After a reload the select screen offers The Yoxel, as the headless game
-  // does with the files it saved.
-  const select = selectScript(2);  // Wex, Kyrel, then round to the highest offered
-  const next = new Replay(`${dir}/next`);
-  next.keys = select.script;
-  for (const name of ['hs._dt', 'state._dt']) next.installed(name, replay.file(name));
-  const expected = next.frame(select.shotMs);
-  assert.match(next.run(select.shotMs, ['--final-text']).out, /The Yoxel/);
-  await playInPage(page, site, url, 'select.keys', select.script, select.shotMs);
-  assert.equal(differingPixels(await canvasRgb(page), expected), 0, 'pixels that differ');
-  assert.deepEqual(await keptFile(page, 'hs._dt'), scores, 'still kept');
-});
-
 test('a missing data file ends in the fatal-error screen, and a key ends the game', async (t) => {
   const { dir, site, url, page } = await servedPage(t, ['mm._dt']);
   const { script, shotMs } = KeyScript.fromDocs('main-menu.keys');
@@ -95,8 +53,9 @@ test('a missing data file ends in the fatal-error screen, and a key ends the gam
   await playInPage(page, site, url, 'menu.keys', script);
   assert.equal(await untilCanvasShows(page, expected, shotMs + 20000), 0, 'pixels that differ');
   assert.equal(await page.locator('#ended').isVisible(), false, 'waits for a key');
-  // Keys pressed during the message's first moments are thrown away.
-  await page.waitForTimeout(1000);
+  // Keys pressed during the message's first moments are thrown away: this
+  // one comes once the game waits for it.
+  await page.waitForFunction(() => document.body.dataset.keyWait === 'yes', null, { timeout: 10000 });
   await page.keyboard.press('Enter');
   assert.equal(await ended(page, 5000), 255);
   assert.equal(await page.locator('#ended').isVisible(), true);
@@ -120,7 +79,7 @@ test('keys: the page never scrolls for the game, the browser keeps its shortcuts
   // lost the keyboard the same key repeating moves nothing.
   await page.keyboard.down('ArrowRight');
   await page.keyboard.down('ArrowRight');
-  await page.waitForTimeout(300);
+  assert.equal(await untilCanvasShows(page, twoOn, 3000), 0, 'two portraits on, taken');
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await page.keyboard.down('ArrowRight');
   await page.keyboard.up('ArrowRight');
@@ -130,31 +89,20 @@ test('keys: the page never scrolls for the game, the browser keeps its shortcuts
 
   await page.evaluate(() => {
     window.seen = [];
-    window.addEventListener('keydown', (e) => window.seen.push([e.key, e.defaultPrevented]));
+    // Caught first, read once the game and the page are done with it: a key
+    // for the page's controls never travels on to the window's other listeners.
+    window.addEventListener('keydown', (e) => window.seen.push(e), true);
   });
   const kKeys = [
-    ['ArrowDown', true], ['ArrowUp', true], [' ', true], ['PageDown', true], ['Tab', true],
+    ['ArrowDown', true], ['ArrowUp', true], [' ', true], ['PageDown', true],
     ['Backspace', true], ['F5', false], ['F11', false], ['F12', false], ['Control+r', false],
+    // Last: Tab moves to the page's own buttons, which then have the keys.
+    ['Tab', true],
   ];
   for (const [key] of kKeys) await page.keyboard.press(key === ' ' ? 'Space' : key);
-  const seen = await page.evaluate(() => window.seen.filter(([key]) => key !== 'Control'));
+  const seen = await page.evaluate(() => window.seen.map((e) => [e.key, e.defaultPrevented])
+    .filter(([key]) => key !== 'Control'));
   assert.deepEqual(seen, kKeys.map(([key, prevented]) => [key.replace('Control+', ''), prevented]));
   assert.equal(await page.evaluate(() => window.scrollY), 0);
-});
-
-test('a save the browser refuses to keep is said on the page, and the game plays on', async (t) => {
-  const { site, url, page } = await servedPage(t);
-  await page.addInitScript(() => {
-    IDBObjectStore.prototype.put = () => {
-      throw new DOMException('the disk is full', 'QuotaExceededError');
-    };
-  });
-  const script = new KeyScript();
-  passIntro(script);
-  script.after(500, 'Y');  // the unlock key: the unlock file is written
-  await playInPage(page, site, url, 'unlock.keys', script);
-  const error = page.locator('#save-error');
-  await error.waitFor({ state: 'visible', timeout: script.last + 20000 });
-  assert.match(await error.textContent(), /could not be kept in this browser: .*the disk is full/);
-  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button', 'Tab reached the page');
 });

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the browser tests on the web build in $1 with the desktop build in $2
-# (its zwerk-replay gives the frames the page must show). Exit status 77:
-# skipped, for want of something named.
+# (its zwerk-replay gives the frames the page must show): the test files
+# named after them, or every one. Exit status 77: skipped, for want of
+# something named.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web="$1" build="$2"
+shift 2
+[ $# -gt 0 ] || set -- "$here"/*.test.mjs
 skip() { echo "skipped: $*"; exit 77; }
 command -v node >/dev/null || skip "no node"
 [ -f "$here/node_modules/playwright-core/package.json" ] ||
@@ -24,4 +27,4 @@ browser="${ZWERK_CHROMIUM:-$(command -v chromium || command -v chromium-browser 
 command -v convert >/dev/null || skip "no convert (imagemagick)"
 command -v tar >/dev/null || skip "no tar"
 export ZWERK_WEB_DIR="$web" ZWERK_BUILD_DIR="$build" ZWERK_CHROMIUM="$browser"
-cd "$here" && exec node --test "$here"/*.test.mjs
+cd "$here" && exec node --test "$@"

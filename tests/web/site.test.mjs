@@ -14,6 +14,8 @@ import {
 
 const kSiteFiles = ['data.tar', 'icon-192.png', 'icon-512.png', 'index.html', 'manifest.webmanifest',
                     'sw.js', 'zwerk-day.js', 'zwerk-day.wasm'];
+// Beside each that compresses, its brotli and gzip copies for the server.
+const kCompressedCopies = kSiteFiles.filter((n) => !n.endsWith('.png')).flatMap((n) => [`${n}.br`, `${n}.gz`]);
 
 function pngSize(bytes) {
   assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
@@ -21,7 +23,7 @@ function pngSize(bytes) {
 }
 
 test('the published folder holds the site and nothing of the build', () => {
-  assert.deepEqual(fs.readdirSync(webDir).sort(), kSiteFiles);
+  assert.deepEqual(fs.readdirSync(webDir).sort(), [...kSiteFiles, ...kCompressedCopies].sort());
   const page = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
   // Its own style and scripts are inside it.
   assert.doesNotMatch(page, /<link rel="stylesheet"/);

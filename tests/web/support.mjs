@@ -1,6 +1,7 @@
 // What the browser tests share: the site served from 127.0.0.1, headless
 // Chromium, key scripts, and the headless replay's frames and saved files
 // that the page must match.
+import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -84,6 +85,12 @@ export async function servedPage(t, without = [], contextOptions = {}) {
   const browser = await startBrowser(t);
   const context = await browser.newContext(contextOptions);
   return { dir, site, url, page: await context.newPage() };
+}
+
+// Clicks one of the page's own buttons, in the menu that holds them.
+export async function clickPageButton(page, selector) {
+  if (!(await page.locator('#menu').evaluate((m) => m.open))) await page.click('#menu-button');
+  await page.click(selector);
 }
 
 // Key presses at moments of the game's time, written as a DELAY KEY script.
@@ -258,4 +265,88 @@ export async function keptFile(page, name) {
     };
   }), name);
   return bytes && Buffer.from(bytes);
+}
+
+// A level 1 lost after the trick presses in `ups` (skater positions of the
+// first screen), from the main menu (at `playAtMs`, or half a second after
+// the script's current end): an ollie alone scores 10, an ollie turned into
+// an indy grab 75. Played at speed 3: tricks and the score count frames, not
+// time, so the fastest pace scores and saves the same in a quarter of the
+// time.
+export function playLevel(replay, ups, playAtMs = replay.keys.last + 500) {
+  replay.keys.at(playAtMs, 'Enter');  // play
+  replay.keys.after(500, 'Enter');  // Wex
+  replay.keys.after(300, 'Left');  // Left raises the speed
+  replay.keys.after(300, 'Left');
+  replay.keys.after(300, 'Enter');  // speed 3
+  for (const x of ups) replay.pressInFrame(1, 1, x, 'Up');
+  for (let bail = 0; bail < 3; ++bail)
+    replay.pressAfterRecord((r) => r.at === 'frame' && r.screenNumber === 1 && r.skaterX === 169, 500, 'Space');
+  replay.pressAfterRecord((r) => r.at === 'gameOver', 500, 'Enter');
+}
+export const kLow = { ups: [11], score: 10 };
+export const kHigh = { ups: [11, 31], score: 75 };
+
+// The unlock key at the main menu writes the unlock file: pressed at each
+// of `atMs`.
+export function unlockScript(atMs) {
+  const script = new KeyScript();
+  passIntro(script);
+  for (const ms of atMs) {
+    script.at(ms, 'Y');
+    script.after(500, 'Enter');  // dismisses the message
+  }
+  return script;
+}
+
+// The game's own copy of a saved file in the page (as an export has it),
+// once it is `expected` or `timeoutMs` has passed.
+export async function gameCopy(page, name, expected, timeoutMs = 5000) {
+  await page.waitForFunction(([file, want]) => JSON.parse(Module.saves.exportText()).files[file] === want,
+                             [name, expected], { timeout: timeoutMs, polling: 50 }).catch(() => {});
+  return page.evaluate((file) => JSON.parse(Module.saves.exportText()).files[file], name);
+}
+
+// The page's recording of the keys the game took, as the player saves it.
+export async function savedKeys(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), clickPageButton(page, '#record')]);
+  const text = await download.createReadStream().then((stream) => new Promise((resolve, reject) => {
+    let all = '';
+    stream.on('data', (chunk) => { all += chunk; });
+    stream.on('end', () => resolve(all));
+    stream.on('error', reject);
+  }));
+  return text;
+}
+
+// A saved key script as the replay takes it: its own text, which keeps every
+// moment to the nanosecond, and the keys in it.
+export function parseScript(text) {
+  const keys = [];
+  for (const line of text.split('\n')) {
+    const press = /^\d+(?:\.\d+)? (\S+)$/.exec(line);
+    if (press) keys.push([null, press[1]]);
+  }
+  return { presses: keys, text: () => text };
+}
+export const names = (script) => script.presses.map(([, key]) => key);
+
+export async function running(page) {
+  await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 30000 });
+}
+
+// The recording replayed headless to the moment the page stopped at: the
+// same frame on the canvas and the same saved files in IndexedDB.
+export async function assertReplaysExactly(page, dir, text, stopAtMs) {
+  const replay = new Replay(dir);
+  replay.keys = parseScript(text);
+  assert.match(text, new RegExp(`--until ${stopAtMs}\\b`), 'the script says how far to play it');
+  assert.equal(differingPixels(await canvasRgb(page), replay.frame(stopAtMs)), 0, 'pixels that differ');
+  for (const name of ['state._dt', 'hs._dt']) {
+    // The page keeps only what the game wrote; what it did not write stays as installed.
+    const kept = await keptFile(page, name);
+    const installed = fs.readFileSync(path.join(replay.base, name));
+    assert.deepEqual(replay.file(name), kept || installed, name);
+  }
+  return replay;
 }

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "device/file_io.h"
+#include "os/file_io.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

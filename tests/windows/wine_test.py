@@ -179,7 +179,7 @@ class WindowUnderWine(unittest.TestCase):
     def find_window(self, game):
         deadline = time.monotonic() + 60  # a busy machine, and Wine's first start
         while time.monotonic() < deadline and game.poll() is None:
-            found = subprocess.run(["xdotool", "search", "--name", "^Zwerk Day$"],
+            found = subprocess.run(["xdotool", "search", "--name", "^Zwerk Day( - .*)?$"],
                                    capture_output=True, text=True, env=self.x_env())
             if found.stdout.split():
                 return found.stdout.split()[0]
@@ -307,7 +307,7 @@ class ReleaseZip(unittest.TestCase):
     def test_it_holds_the_programs_the_dll_the_art_readme_and_licences(self):
         self.assertTrue(all(n.startswith(self.top + "/") for n in self.names), "one folder")
         art = sorted(n for n in os.listdir(os.path.join(WINDOWS, "data")) if not n.startswith("."))
-        expected = {"zwerk-day.exe", "zwerk-replay.exe", "SDL2.dll", "README.txt"}
+        expected = {"zwerk-day.exe", "zwerk-replay.exe", "SDL2.dll", "README.txt", "CHANGELOG.txt"}
         expected |= {"data/" + n for n in art}
         self.assertEqual({n for n in self.files if not n.startswith("licences/")}, expected)
         for name in art:
@@ -358,6 +358,30 @@ class ReleaseZip(unittest.TestCase):
                 for text in (b"FileVersion", b"ProductName", b"Zwerk Day", version):
                     self.assertTrue(text.decode().encode("utf-16-le") in exe, text)
                 self.assertTrue(b"<activeCodePage" in exe, "the manifest")
+
+
+    def test_it_carries_the_games_licence_and_changelog(self):
+        for shipped, source in (("licences/zwerk-day.txt", "LICENSE"),
+                                ("CHANGELOG.txt", os.path.join("dist", "changelog"))):
+            with self.subTest(file=shipped):
+                text = self.files[shipped]
+                self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), "Windows line ends")
+                self.assertEqual(text.replace(b"\r\n", b"\n"), read(os.path.join(SOURCE, source)))
+        holder = re.search(rb"\nCopyright \(c\) ([^\n]+)\n", read(os.path.join(SOURCE, "LICENSE")))
+        self.assertIsNotNone(holder)
+        for name in ("zwerk-day.exe", "zwerk-replay.exe"):
+            with self.subTest(program=name):
+                exe = self.files[name]
+                # The version information's strings: the key, then its value.
+                for text in ("LegalCopyright", f"Copyright (c) {holder[1].decode()}, MIT License"):
+                    self.assertTrue(text.encode("utf-16-le") in exe, text)
+
+    def test_nothing_names_the_folders_it_was_built_in(self):
+        # The sources of SDL2 and libpng lie in the Windows build's folder.
+        folders = {os.path.realpath(f) for f in (SOURCE, WINDOWS, NATIVE)} | {SOURCE, WINDOWS}
+        found = [(name, folder) for name, data in self.files.items() for folder in folders
+                 for form in (folder.encode(), folder.encode("utf-16-le")) if form in data]
+        self.assertEqual(found, [])
 
 
 class CommandLineUnderWine(unittest.TestCase):

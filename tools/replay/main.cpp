@@ -6,19 +6,20 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/terminal_text.h"
 #include "host/frame_png.h"
 #include "host/headless/headless_host.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
+#include "os/terminal_text.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/run_file.h"
 #include "recording/run_keeper.h"
+#include "recording/standard_output.h"
 #include "recording/trace_writer.h"
 #include "screens/panel_texts.h"
-#include "shell/attempt_replay.h"
 #include "shell/start_up.h"
+#include "tools/replay/attempt_replay.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
 
@@ -158,10 +159,7 @@ int Run(const Options& options) {
   return outputs.Close() ? status : kDriverFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  launch::IgnoreWriteSignals();
+int Replay(int argc, char** argv) {
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -180,4 +178,12 @@ int main(int argc, char** argv) {
     std::cerr << "zwerk-replay: " << e.what() << '\n';
     return kDriverFailed;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  launch::IgnoreWriteSignals();
+  recording::StandardOutput out("zwerk-replay");
+  return out.StatusAtEnd(Replay(argc, argv), kDriverFailed);
 }

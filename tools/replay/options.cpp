@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "device/retrace.h"
-#include "device/terminal_text.h"
-#include "device/utf8_path.h"
 #include "host/headless/headless_host.h"
+#include "os/terminal_text.h"
+#include "os/utf8_path.h"
 
 namespace zwerk::replay {
 
@@ -163,7 +163,8 @@ A key pressed at time T is taken by the first poll that ends at or after T.
 
 Exit status: the game's own (0 after the exit screen, 255 after a fatal error),
 3 when --until stopped it, 2 for bad arguments or a bad key-script line, 1 when
-the driver itself failed (an output file that could not be written).
+the driver itself failed (an output file or the standard output that could not
+be written; a reader that has gone from a pipe is no failure).
 With --verify: 0 when the replay reaches the score the file claims, 1 when it
 does not, 2 when FILE is not a run file this version plays (one line says why).
 )";
