@@ -86,6 +86,9 @@ void BoardApi::Handle(const Request& request, const Respond& respond) {
     if (path == "/board.js") return respond({200, "text/javascript", Text(BoardScript()), {}});
     if (settings_.site && path == "/play")
       return respond({308, "text/plain", Text("/play/\n"), {{"Location", "/play/"}}});
+    // Where the page build, served here, sends its best runs.
+    if (settings_.site && path == "/play/board.json")
+      return respond(JsonReply(200, R"({"runs":"/api/runs","board":"/"})"));
     if (settings_.site && path.starts_with("/play/")) {
       if (std::optional<SiteFile> file = ReadSiteFile(*settings_.site, path.substr(6)))
         return respond({200, file->type, Text(std::move(file->bytes)), {}});

@@ -18,7 +18,12 @@ std::string BoardPage(const std::vector<std::vector<Entry>>& levels, bool watchL
 <body>
 <h1>Zwerk Day: the board</h1>
 <p>Every score here was played again by the game itself before it was shown.</p>
-<form id="send">
+)";
+  if (watchLinks)
+    html +=
+        "<p><a href=\"/play/\">Play Zwerk Day here</a>: the menu's Best runs sends a run of "
+        "yours to this board.</p>\n";
+  html += R"(<form id="send">
 <label>Run file <input type="file" name="run" accept=".zwrun" required></label>
 <label>Your name <input type="text" name="name" maxlength="24" required></label>
 <button type="submit">Send</button>
@@ -62,15 +67,27 @@ output { flex-basis: 100%; }
 }
 
 // Sends the chosen file with the name; the board answers with the entry or
-// the reason, shown under the form.
+// the reason, shown under the form. The name is the one the game's page
+// served here remembers, and the other way round.
 const std::string& BoardScript() {
   static const std::string script = R"('use strict';
+const kName = 'zwerk-day-board-name';
+try {
+  document.getElementById('send').elements.name.value = localStorage.getItem(kName) || '';
+} catch (e) {
+  // A browser that keeps nothing.
+}
 document.getElementById('send').addEventListener('submit', async (event) => {
   event.preventDefault();
   const form = event.target;
   const said = form.elements.said;
   const file = form.elements.run.files[0];
-  const name = form.elements.name.value;
+  const name = form.elements.name.value.normalize('NFC');
+  try {
+    localStorage.setItem(kName, name);
+  } catch (e) {
+    // As above.
+  }
   said.textContent = 'Playing the run again…';
   try {
     const answer = await fetch('/api/runs?name=' + encodeURIComponent(name),
