@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GameOptions options = ParseGameOptions(args);
     if (options.window.scale)
       ZWERK_FUZZ_CHECK(*options.window.scale >= 1 &&
-                       *options.window.scale <= WindowOptions::kMaxScale);
+                       *options.window.scale <= zwerk::settings::WindowOptions::kMaxScale);
     for (const auto* file : {&options.traceFile, &options.playFile, &options.recordFile})
       ZWERK_FUZZ_CHECK(!*file || !(*file)->empty());
   } catch (const UsageError& e) {
