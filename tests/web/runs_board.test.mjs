@@ -14,7 +14,8 @@ import { kScoringLevel, keptRun } from './runs_support.mjs';
 const boardProgram = path.join(buildDir, 'zwerk-board');
 const noBoard = !fs.existsSync(boardProgram) && 'no zwerk-board in the build';
 
-// zwerk-board on a free port of 127.0.0.1 serving `site` under /play/, stopped with the test.
+// zwerk-board on a free port of 127.0.0.1 serving `site` under /play/, stopped with the test:
+// its address, and how to stop it sooner.
 async function startBoard(t, dir, site) {
   const board = spawn(boardProgram, ['--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'board.db')}`,
                                      '--data', dataDir, '--site', site], { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -27,7 +28,7 @@ async function startBoard(t, dir, site) {
       const found = /listening on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(said);
       if (found) {
         clearTimeout(timer);
-        resolve(found[1]);
+        resolve({ url: found[1], stop: () => new Promise((ended) => board.once('exit', ended) && board.kill()) });
       }
     });
     board.on('exit', (code) => reject(new Error(`zwerk-board ended (${code}): ${said}`)));
@@ -47,7 +48,7 @@ async function runsMessage(page) {
 async function levelKeptOnBoard(t) {
   const dir = tempDir(t);
   const site = makeSite(path.join(dir, 'site'));
-  const board = await startBoard(t, dir, site);
+  const { url: board, stop } = await startBoard(t, dir, site);
   const play = new URL('play/', board).href;
   const browser = await startBrowser(t);
   const page = await (await browser.newContext()).newPage();
@@ -55,7 +56,7 @@ async function levelKeptOnBoard(t) {
   await playInPage(page, site, play, 'level.keys', kept.replay.keys, kept.replay.keys.last + 2000);
   await page.click('#menu-button');
   await page.waitForSelector('#board-line:not([hidden])', { timeout: 10000 });
-  return { board, play, page };
+  return { board, play, page, stop };
 }
 
 describe('the page and the board', { concurrency: true }, () => {
@@ -103,13 +104,19 @@ describe('the page and the board', { concurrency: true }, () => {
     assert.equal(await page.inputValue('#board-name'), name);
   });
 
-  test('a board that refuses the run: its reason is said', { skip: noBoard }, async (t) => {
-    const { board, page } = await levelKeptOnBoard(t);
+  test('a board that refuses the run: its reason is said; a board gone: that is said', { skip: noBoard }, async (t) => {
+    const { board, page, stop } = await levelKeptOnBoard(t);
     await page.fill('#board-name', 'a\u0007b');
     await page.locator('#runs-list li[data-level="1"] button', { hasText: 'Send to the board' }).click();
     assert.deepEqual(await runsMessage(page),
                      { outcome: 'refused', text: 'The board did not take the run: a name with no control characters.' });
     assert.deepEqual(await (await fetch(new URL('api/board?level=1', board))).json(), []);
+    await stop();
+    await page.fill('#board-name', 'Wex');
+    await page.locator('#runs-list li[data-level="1"] button', { hasText: 'Send to the board' }).click();
+    const gone = await runsMessage(page);
+    assert.equal(gone.outcome, 'refused');
+    assert.match(gone.text, /^The board could not be reached \(.+\): try again later\.$/);
   });
 
   test('a plain site offers no sending', async (t) => {
