@@ -9,18 +9,28 @@
 
 namespace zwerk::launch {
 
-// What the folders are chosen from besides the command line.
+// What the folders are chosen from besides the command line: each system's
+// own names for the same few places (POSIX's variables, Windows' known folders).
 struct Surroundings {
   std::optional<std::string> dataDirVariable;  // $ZWERK_DATA_DIR
-  std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME
-  std::optional<std::string> xdgPicturesDir;   // $XDG_PICTURES_DIR
-  std::optional<std::string> xdgConfigHome;    // $XDG_CONFIG_HOME
+  // The base of each user's program data: $XDG_DATA_HOME; %APPDATA%.
+  std::optional<std::string> userDataFolder;
+  // The base of each user's settings: $XDG_CONFIG_HOME; %APPDATA%.
+  std::optional<std::string> userConfigFolder;
+  // The user's pictures: $XDG_PICTURES_DIR; the Pictures known folder.
+  std::optional<std::string> userPicturesFolder;
   std::optional<std::string> userDirs;  // the config folder's user-dirs.dirs, if there is one
-  std::optional<std::string> home;      // $HOME, else the user's entry
-  std::filesystem::path executable;     // this program, links resolved
+  // $HOME, else the user's entry, which the folders above fall back on; none on
+  // Windows, whose known folders need none.
+  std::optional<std::string> home;
+  std::filesystem::path executable;  // this program, links resolved
 
   static Surroundings OfThisProcess();
 };
+
+// An empty file of this name beside the program keeps the saves, the settings
+// and the screenshots beside it too: a game carried on a stick.
+inline constexpr std::string_view kPortableMarker = "portable.txt";
 
 // Why a folder cannot serve, for the fatal-error procedure.
 struct FolderProblem {
@@ -30,9 +40,10 @@ struct FolderProblem {
 
 struct GameFolders {
   std::filesystem::path art, save;  // absolute
-  // Screenshots: zwerk-day/ in $XDG_PICTURES_DIR, else in the desktop's
-  // pictures folder (user-dirs.dirs), else in ~/Pictures; without a home,
-  // screenshots/ in the save folder.
+  // Screenshots: screenshots/ beside a portable program, zwerk-day/ in the
+  // user's pictures folder, else in the desktop's pictures folder
+  // (user-dirs.dirs), else in ~/Pictures; without a home, screenshots/ in the
+  // save folder.
   std::filesystem::path screenshots;
   // An installed art folder the player may not look into: the game shows it
   // on the fatal-error screen.
@@ -46,14 +57,16 @@ struct FolderNames {
 FolderNames PlatformFolderNames();
 
 // The art folder: --data, $ZWERK_DATA_DIR, the install's share folder beside
-// the executable's bin folder, else data/ beside the executable. The save
-// folder: --save-dir, $XDG_DATA_HOME/zwerk-day, ~/.local/share/zwerk-day.
+// the executable's bin folder (POSIX), else data/ beside the executable. The
+// save folder: --save-dir, saves/ beside a portable program, the user's data
+// folder's zwerk-day, ~/.local/share/zwerk-day.
 // Throws UsageError when --data names no folder, --data or $ZWERK_DATA_DIR
 // cannot be looked at, or no save folder can be named.
 GameFolders FindGameFolders(const GameOptions& options, const Surroundings& around);
 
-// The settings file: $XDG_CONFIG_HOME/zwerk-day/settings.ini, else in
-// ~/.config; empty when there is no home to keep it in.
+// The settings file: settings.ini beside a portable program, else
+// zwerk-day/settings.ini in the user's config folder, else in ~/.config;
+// empty when there is no home to keep it in.
 std::filesystem::path SettingsFile(const Surroundings& around);
 
 // Why saves could not be made in `save`: a folder the player may not write
@@ -62,9 +75,10 @@ std::filesystem::path SettingsFile(const Surroundings& around);
 // move may replace. Checked at the start, so no ride is lost to it.
 std::optional<FolderProblem> CheckSaveFolder(const std::filesystem::path& save);
 
-// Creates the save folder if needed and gives it every saved file it lacks,
+// Creates the save folder if needed, checks it (CheckSaveFolder), removes the
+// temporary files of killed saves and gives it every saved file it lacks,
 // copied from the fresh one in the art folder (written beside it and moved
-// into place, never over an existing file), then checks it (CheckSaveFolder).
+// into place, never over an existing file).
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders);
 
 }  // namespace zwerk::launch

@@ -33,6 +33,11 @@ struct FileStamp {
 // missing file, a folder, a pipe, a device).
 Cause StampOf(const std::filesystem::path& path, FileStamp& stamp);
 
+// What `path` is, links followed, in `type`; 0 or the errno of why it cannot
+// be looked at, as the system itself says it (Windows' C library would call a
+// folder the player may not enter a missing one).
+int TypeOf(const std::filesystem::path& path, std::filesystem::file_type& type);
+
 // Reads at most `limit` bytes from the start of a plain file. Never waits on a
 // pipe or a device and never reads a file whole whatever its size.
 Cause ReadPlainFile(const std::filesystem::path& path, std::size_t limit,
@@ -59,9 +64,27 @@ Cause ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
 int CreateTemporary(const std::filesystem::path& folder, const std::filesystem::path& name,
                     mode_t mode, std::filesystem::path& temp);
 
+// Removes the temporary files of `name` in `folder` left by saves that were
+// killed mid-write: those whose writer no longer runs. A writer of another
+// machine on a shared folder may look gone; its save is then lost as a killed
+// one's would be, never the saved file itself.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name);
+
+// Reads `fd` to its end into `bytes`, at most `limit` bytes, through
+// SystemCalls(): `size` (the file's size when it was opened) at first, more
+// for a file that grows while it is read; an interrupted read goes on.
+Cause ReadUpTo(int fd, std::int64_t size, std::size_t limit, std::vector<std::uint8_t>& bytes);
+
 // Writes all of `bytes` to `fd` and flushes them to the disk, through
 // SystemCalls(); an interrupted write goes on where it stopped.
 Cause WriteAndFlush(int fd, std::string_view bytes);
+// The same, then closes `fd` whatever happened.
+Cause WriteFlushClose(int fd, std::string_view bytes);
+
+// Makes the file `path` with `bytes` where nothing has the name yet: written
+// beside it, flushed and moved into place, never over whatever took the name
+// meanwhile (that one stays, and counts as made). Returns 0 or the errno.
+int CreateFileUnlessTaken(const std::filesystem::path& path, std::string_view bytes);
 
 // The system calls behind the services, which a test may replace to make a
 // disk fail or a write stop half way. Every call goes through here.

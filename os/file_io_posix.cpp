@@ -1,5 +1,3 @@
-#include "os/file_io.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -8,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <utility>
+
+#include "os/file_io.h"
+#include "os/file_io_system.h"
 
 namespace zwerk::file_io {
 
@@ -26,34 +26,9 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 
-}  // namespace
+constexpr system::CauseWords kOwnCauses[] = {{EDQUOT, "Disk full (quota)"}};
 
-Cause CauseOf(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return "File not found";
-    case EACCES:
-    case EPERM:
-      return "Permission denied";
-    case EROFS:
-      return "Permission denied (read-only disk)";
-    case ENOSPC:
-      return "Disk full";
-    case EDQUOT:
-      return "Disk full (quota)";
-    case EFBIG:
-      return "Disk full (file size limit)";
-    case ELOOP:
-      return "Path/File access error (a loop of links)";
-    case EISDIR:
-      return "Path/File access error (a folder)";
-    case ENAMETOOLONG:
-      return "Bad file name";
-    default:
-      return std::string("Device I/O error (") + std::strerror(err) + ")";
-  }
-}
+}  // namespace
 
 namespace {
 
@@ -79,21 +54,12 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
   // Closes now, so that an error of the close itself is seen.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
+  // The descriptor for a call that closes it.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
-
-Cause WriteFlushClose(Descriptor& fd, std::string_view bytes) {
-  Cause cause = WriteAndFlush(fd.get(), bytes);
-  if (fd.Close() != 0 && cause.empty()) cause = CauseOf(errno);
-  return cause;
-}
 
 // The file a chain of symbolic links ends at, which need not exist yet.
 Cause FollowLinks(const fs::path& path, fs::path& target) {
@@ -118,48 +84,6 @@ Cause FollowLinks(const fs::path& path, fs::path& target) {
   return CauseOf(ELOOP);
 }
 
-// A temporary file's name: the saved file's, the writer's pid, a count and a salt.
-std::string TemporaryName(const fs::path& name, unsigned count, long long salt) {
-  return "." + name.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(count) +
-         "-" + std::to_string(salt) + ".new";
-}
-
-// The pid in a temporary name of `name`'s, or 0 for any other name.
-pid_t WriterOf(std::string_view file, const std::string& name) {
-  const std::string prefix = "." + name + ".";
-  if (!file.starts_with(prefix) || !file.ends_with(".new")) return 0;
-  file = file.substr(prefix.size(), file.size() - prefix.size() - 4);
-  int parts = 0;
-  bool digits = false;
-  long long pid = 0;
-  for (const char c : file) {
-    if (c == '-' && digits) {
-      ++parts, digits = false;
-    } else if (c >= '0' && c <= '9') {
-      if (parts == 0 && (pid = pid * 10 + (c - '0')) > 0x7FFFFFFF) return 0;
-      digits = true;
-    } else {
-      return 0;
-    }
-  }
-  return parts == 2 && digits ? static_cast<pid_t>(pid) : 0;
-}
-
-// Temporary files of `name` left by saves that were killed mid-write: those
-// whose writer no longer runs. A writer of another machine on a shared folder
-// may look gone; its save is then lost as a killed one's would be, never the
-// saved file itself.
-void RemoveStaleTemporaries(const fs::path& folder, const fs::path& name) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const pid_t writer = WriterOf(it->path().filename().native(), name.string());
-    if (writer <= 0 || writer == ::getpid()) continue;
-    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
-  }
-}
-
 // Makes the new name itself survive a power cut.
 Cause FlushFolder(const fs::path& folder) {
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -181,15 +105,50 @@ void IgnoreFileSizeSignal() {
 
 }  // namespace
 
-int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t mode, fs::path& temp) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
-    temp = folder / TemporaryName(name, counter++, salt);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+namespace system {
+
+std::span<const CauseWords> OwnCauses() { return kOwnCauses; }
+
+int OpenNew(const fs::path& path, mode_t mode) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int Close(int fd) { return ::close(fd); }
+
+long long ThisProcess() { return ::getpid(); }
+
+bool ProcessRuns(long long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+int MoveUnlessTaken(const fs::path& temp, const fs::path& target) {
+#ifdef RENAME_NOREPLACE
+  int err = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0
+                ? 0
+                : errno;
+#else
+  int err = ENOSYS;  // a C library without the no-replace rename (the page's)
+#endif
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without the no-replace rename: a hard link never replaces either.
+    err = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    ::unlink(temp.c_str());
+  } else if (err != 0) {
+    ::unlink(temp.c_str());
   }
-  return -1;
+  if (err == 0) FlushFolder(target.parent_path());  // the new name survives a power cut too
+  return err;
+}
+
+}  // namespace system
+
+int TypeOf(const fs::path& path, fs::file_type& type) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  type = S_ISDIR(st.st_mode)   ? fs::file_type::directory
+         : S_ISREG(st.st_mode) ? fs::file_type::regular
+                               : fs::file_type::unknown;
+  return 0;
 }
 
 Cause StampOf(const fs::path& path, FileStamp& stamp) {
@@ -210,26 +169,10 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   if (!S_ISREG(st.st_mode)) return NotAFileCause(st.st_mode);
   if (stamp) *stamp = StampFrom(st);
 
-  constexpr std::size_t kGrowth = 4096;  // for a file that grows while it is read
-  bytes.assign(std::min(limit, static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))), 0);
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      if (done >= limit) break;
-      bytes.resize(std::min(limit, done + kGrowth));
-    }
-    const ssize_t n = SystemCalls().read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CauseOf(errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return {};
+  return ReadUpTo(fd.get(), st.st_size, limit, bytes);
 }
 
-Cause ReplaceFile(const fs::path& path, std::string_view bytes,
-                  const StillCurrent& stillCurrent) {
+Cause ReplaceFile(const fs::path& path, std::string_view bytes, const StillCurrent& stillCurrent) {
   IgnoreFileSizeSignal();
   fs::path target;
   if (Cause cause = FollowLinks(path, target); !cause.empty()) return cause;
@@ -263,7 +206,7 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes,
     }
     ::fchmod(fd.get(), st.st_mode & 07777);
   }
-  Cause cause = WriteFlushClose(fd, bytes);
+  Cause cause = WriteFlushClose(fd.Release(), bytes);
   if (cause.empty() && stillCurrent && !stillCurrent()) cause = kChangedMeanwhile;
   if (cause.empty() && SystemCalls().rename(temp.c_str(), target.c_str()) != 0)
     cause = CauseOf(errno);

@@ -6,12 +6,12 @@
 #undef ReplaceFile
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "os/file_io.h"
+#include "os/file_io_system.h"
 
 namespace zwerk::file_io {
 
@@ -89,11 +89,8 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
-  int Close() {
-    const int result = _close(fd_);
-    fd_ = -1;
-    return result;
-  }
+  // The descriptor for a call that closes it.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -125,67 +122,58 @@ FileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& info) {
           info.dwVolumeSerialNumber};
 }
 
-Cause WriteFlushClose(Descriptor& fd, std::string_view bytes) {
-  Cause cause = WriteAndFlush(fd.get(), bytes);
-  if (fd.Close() != 0 && cause.empty()) cause = CauseOf(errno);
-  return cause;
-}
-
-int CreateTemporaryFile(const fs::path& folder, const fs::path& name, fs::path& temp) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto salt = std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF;
-    std::string unique = ".";
-    unique += Utf8(name);
-    unique += '.';
-    unique += std::to_string(GetCurrentProcessId());
-    unique += '-';
-    unique += std::to_string(counter++);
-    unique += '-';
-    unique += std::to_string(salt);
-    unique += ".new";
-    temp = folder / fs::path(std::u8string(unique.begin(), unique.end()));
-    const int fd = _wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
 
-Cause CauseOf(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return "File not found";
-    case EACCES:
-    case EPERM:
-      return "Permission denied";
-    case EROFS:
-      return "Permission denied (read-only disk)";
-    case ENOSPC:
-      return "Disk full";
-    case EFBIG:
-      return "Disk full (file size limit)";
-    case EISDIR:
-      return "Path/File access error (a folder)";
-    case ENAMETOOLONG:
-    case EINVAL:
-      return "Bad file name";
-    default:
-      return std::string("Device I/O error (") + std::strerror(err) + ")";
-  }
-}
+namespace system {
+
+// Windows names a path it cannot take EINVAL.
+constexpr CauseWords kOwnCauses[] = {{EINVAL, "Bad file name"}};
+std::span<const CauseWords> OwnCauses() { return kOwnCauses; }
 
 // Windows keeps no POSIX mode: the new file takes the folder's permissions.
-int CreateTemporary(const fs::path& folder, const fs::path& name, mode_t /*mode*/, fs::path& temp) {
-  return CreateTemporaryFile(folder, name, temp);
+int OpenNew(const fs::path& path, mode_t /*mode*/) {
+  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
 }
+
+int Close(int fd) { return _close(fd); }
+
+long long ThisProcess() { return GetCurrentProcessId(); }
+
+bool ProcessRuns(long long pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD status = 0;
+  const bool ended = GetExitCodeProcess(process, &status) && status != STILL_ACTIVE;
+  CloseHandle(process);
+  return !ended;
+}
+
+int MoveUnlessTaken(const fs::path& temp, const fs::path& target) {
+  // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file.
+  const int err = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)
+                      ? 0
+                      : ErrnoOf(GetLastError());
+  if (err != 0) DeleteFileW(temp.c_str());
+  return err;
+}
+
+}  // namespace system
 
 Calls& SystemCalls() {
   static Calls calls{ReadSome, WriteSome, _commit, MoveOver};
   return calls;
+}
+
+int TypeOf(const fs::path& path, fs::file_type& type) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // A name Windows cannot hold (a control character in it) names no file.
+    return error == ERROR_INVALID_NAME ? ENOENT : ErrnoOf(error);
+  }
+  type = attributes & FILE_ATTRIBUTE_DIRECTORY ? fs::file_type::directory : fs::file_type::regular;
+  return 0;
 }
 
 Cause StampOf(const fs::path& path, FileStamp& stamp) {
@@ -221,26 +209,10 @@ Cause ReadPlainFile(const fs::path& path, std::size_t limit, std::vector<std::ui
   const FileStamp found = StampFrom(info);
   if (stamp) *stamp = found;
 
-  constexpr std::size_t kGrowth = 4096;  // for a file that grows while it is read
-  bytes.assign(std::min(limit, static_cast<std::size_t>(std::max<std::int64_t>(found.size, 0))), 0);
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      if (done >= limit) break;
-      bytes.resize(std::min(limit, done + kGrowth));
-    }
-    const ssize_t n = SystemCalls().read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CauseOf(errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return {};
+  return ReadUpTo(fd.get(), found.size, limit, bytes);
 }
 
-Cause ReplaceFile(const fs::path& path, std::string_view bytes,
-                  const StillCurrent& stillCurrent) {
+Cause ReplaceFile(const fs::path& path, std::string_view bytes, const StillCurrent& stillCurrent) {
   const fs::path& target = path;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -262,12 +234,13 @@ Cause ReplaceFile(const fs::path& path, std::string_view bytes,
   }
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(folder, target.filename());
   fs::path temp;
-  Descriptor fd(CreateTemporaryFile(folder, target.filename(), temp));
+  Descriptor fd(CreateTemporary(folder, target.filename(), 0644, temp));
   // Never written in place, where a crash would leave half a file: a folder
   // that takes no new file refuses the save.
   if (fd.get() < 0) return CauseOf(errno);
-  Cause cause = WriteFlushClose(fd, bytes);
+  Cause cause = WriteFlushClose(fd.Release(), bytes);
   if (cause.empty() && stillCurrent && !stillCurrent()) cause = kChangedMeanwhile;
   if (cause.empty() && SystemCalls().rename(Utf8(temp).c_str(), Utf8(target).c_str()) != 0)
     cause = CauseOf(errno);

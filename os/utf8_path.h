@@ -13,3 +13,14 @@ inline std::filesystem::path Utf8Path(std::string_view text) {
 }
 
 }  // namespace zwerk
+
+namespace zwerk {
+
+// A path as UTF-8 text, for a message or a name made from it: the inverse of
+// Utf8Path, where path::string() would give Windows' own code page.
+inline std::string Utf8Text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+}  // namespace zwerk

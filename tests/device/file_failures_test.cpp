@@ -369,10 +369,13 @@ pid_t EndedPid() {
 TEST(StaleTemporaries, TheNextSaveRemovesThoseWhoseWriterIsGone) {
   test::TempDir dir;
   dir.Write("hs._dt", " 0 0 0 0 0\r\n");
-  const std::string dead = std::to_string(EndedPid()), alive = std::to_string(::getpid());
-  const std::string stale[] = {".hs._dt." + dead + "-0-123.new", ".hs._dt." + dead + "-7-9.new"};
+  const std::string dead = std::to_string(EndedPid()), alive = std::to_string(::getppid());
+  // This program's own id with another salt: an earlier program given the same id.
+  const std::string earlier = std::to_string(::getpid());
+  const std::string stale[] = {".hs._dt." + dead + "-0-123.new", ".hs._dt." + dead + "-7-9.new",
+                               ".hs._dt." + earlier + "-0-16777216.new"};
   const std::string kept[] = {
-      ".hs._dt." + alive + "-0-5.new",    // a save going on now
+      ".hs._dt." + alive + "-0-5.new",    // a save going on now, in another program
       ".state._dt." + dead + "-0-1.new",  // another file's: its own next save
       ".hs._dt.notes",
       ".hs._dt.x-0-1.new",

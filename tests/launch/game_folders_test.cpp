@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "os/file_io.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
@@ -108,7 +109,7 @@ TEST(GameFolders, TheSaveFolderIsTheCommandLinesElseTheUsersDataFolder) {
     GameOptions options;
     if (c.saveDir) options.saveDir = *c.saveDir;
     Surroundings around;
-    around.xdgDataHome = c.xdgDataHome;
+    around.userDataFolder = c.xdgDataHome;
     around.home = c.home;
     if (c.save) {
       EXPECT_EQ(FindGameFolders(options, around).save, *c.save);
@@ -156,7 +157,7 @@ TEST(GameFolders, ScreenshotsGoToThePicturesFolderElseBesideTheSaves) {
     GameOptions options;
     options.saveDir = "/saves";
     Surroundings around;
-    around.xdgPicturesDir = c.pictures;
+    around.userPicturesFolder = c.pictures;
     around.home = c.home;
     around.userDirs = c.userDirs;
     EXPECT_EQ(FindGameFolders(options, around).screenshots, c.want)
@@ -178,7 +179,7 @@ TEST(GameFolders, TheSettingsAreKeptInTheConfigFolder) {
   };
   for (const Case& c : cases) {
     Surroundings around;
-    around.xdgConfigHome = c.config;
+    around.userConfigFolder = c.config;
     around.home = c.home;
     EXPECT_EQ(SettingsFile(around), c.want) << c.config.value_or("unset");
   }
@@ -254,6 +255,37 @@ TEST(SaveFolder, AnExistingSavedFileIsNeverReplaced) {
   EXPECT_EQ(PrepareSaveFolder(s.folders), std::nullopt);
   EXPECT_EQ(s.home.Read(".local/share/zwerk-day/hs._dt"), s.art.Read("hs._dt"));
   EXPECT_EQ(s.home.Read(".local/share/zwerk-day/state._dt"), " 1 1\r\n");
+}
+
+// A save killed mid-write leaves its fresh file; the next start removes it,
+// and only it: what the player keeps there under like names stays.
+TEST(SaveFolder, AStartRemovesWhatKilledSavesLeft) {
+  FirstStart s;
+  fs::create_directories(s.folders.save);
+  const fs::path save = s.folders.save;
+  std::vector<std::string> left;
+  for (const char* name : {"state._dt", "hs._dt"}) {
+    // The writer ends with its fresh file half written, as a kill leaves it.
+    const test::ChildResult killed = test::InChild([&] {
+      fs::path temp;
+      const int fd = file_io::CreateTemporary(save, name, 0600, temp);
+      if (fd < 0 || ::write(fd, "half", 4) != 4) return std::string();
+      return temp.filename().string();
+    });
+    ASSERT_TRUE(killed.exited && !killed.output.empty());
+    left.push_back(killed.output);
+  }
+  // Kept: a file of the player's with a like name, and a folder named as a
+  // gone writer's fresh file would be.
+  s.home.Write(".local/share/zwerk-day/.state._dt.notes.new", "the player's");
+  std::string folder = left[1];
+  folder.insert(folder.find('-') + 1, "9");  // another count of the same writer
+  fs::create_directory(save / folder);
+  ASSERT_EQ(s.SaveFolderNames().size(), 4u);
+  EXPECT_EQ(PrepareSaveFolder(s.folders), std::nullopt);
+  std::vector<std::string> want = {folder, ".state._dt.notes.new", "hs._dt", "state._dt"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(s.SaveFolderNames(), want);
 }
 
 TEST(SaveFolder, ProblemsNameTheirCauseAndPlace) {

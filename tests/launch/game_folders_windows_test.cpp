@@ -20,18 +20,18 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 TEST(WindowsFolders, SavesInAppDataPicturesInTheUsersFolderAndTheArtBesideTheProgram) {
   const Surroundings around = Surroundings::OfThisProcess();
-  ASSERT_TRUE(around.xdgDataHome);
-  ASSERT_TRUE(around.xdgPicturesDir);
-  EXPECT_TRUE(EndsWith(*around.xdgDataHome, "\\AppData\\Roaming")) << *around.xdgDataHome;
-  EXPECT_TRUE(EndsWith(*around.xdgPicturesDir, "\\Pictures")) << *around.xdgPicturesDir;
+  ASSERT_TRUE(around.userDataFolder);
+  ASSERT_TRUE(around.userPicturesFolder);
+  EXPECT_TRUE(EndsWith(*around.userDataFolder, "\\AppData\\Roaming")) << *around.userDataFolder;
+  EXPECT_TRUE(EndsWith(*around.userPicturesFolder, "\\Pictures")) << *around.userPicturesFolder;
   EXPECT_EQ(around.executable.filename(), "launch_tests.exe");
 
   GameOptions options;
   Surroundings nowhere = around;
   nowhere.dataDirVariable.reset();
   const GameFolders folders = FindGameFolders(options, nowhere);
-  EXPECT_EQ(folders.save.string(), *around.xdgDataHome + "\\zwerk-day");
-  EXPECT_EQ(folders.screenshots.string(), *around.xdgPicturesDir + "\\zwerk-day");
+  EXPECT_EQ(folders.save.string(), *around.userDataFolder + "\\zwerk-day");
+  EXPECT_EQ(folders.screenshots.string(), *around.userPicturesFolder + "\\zwerk-day");
   EXPECT_EQ(folders.art, around.executable.parent_path() / "data");
   for (const fs::path& folder : {folders.save, folders.screenshots, folders.art})
     EXPECT_EQ(folder.string().find('/'), std::string::npos) << "as Windows writes it: " << folder;

@@ -228,6 +228,22 @@ class WindowUnderWine(unittest.TestCase):
             self.assertEqual(read(os.path.join(saves, name)),
                              read(os.path.join(self.release, "data", name)), name)
 
+    def test_a_portable_release_keeps_saves_and_settings_beside_the_program(self):
+        appdata = self.appdata()
+        shutil.rmtree(appdata, ignore_errors=True)
+        open(os.path.join(self.release, "portable.txt"), "w").close()
+        game = subprocess.Popen([WINE, os.path.join(self.release, "zwerk-day.exe")],
+                                cwd=self.work.name, env=self.x_env(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: game.poll() is None and (game.kill(), game.wait()))
+        window = self.find_window(game)
+        self.assertEqual(self.close_until_ended(game, window), 0)
+        for name in ("state._dt", "hs._dt"):
+            self.assertEqual(read(os.path.join(self.release, "saves", name)),
+                             read(os.path.join(self.release, "data", name)), name)
+        self.assertIn(b"[window]", read(os.path.join(self.release, "settings.ini")))
+        self.assertFalse(os.path.exists(appdata), "nothing in %APPDATA%")
+
     def test_a_played_script_gives_the_replays_trace(self):
         """On the real clock under Wine, the game's own clock: the same records."""
         script = os.path.join(SOURCE, "docs", "scripts", "kickflip.keys")
@@ -416,27 +432,132 @@ class CommandLineUnderWine(unittest.TestCase):
         self.assertTrue(windows.stdout.replace(b"\r\n", b"\n").startswith(options))
 
 
+class FoldersUnderWine(unittest.TestCase):
+    """One table of art folders that cannot serve, said alike by both builds to
+    the same player (not root, whom no permission stops)."""
+
+    PLAYER = 65534  # nobody
+    # (what, options, variables, words said): {work} is the cases' folder.
+    CASES = [
+        ("a plain file", ["--data", "{work}/plain"], {}, b"not a folder"),
+        ("a missing folder", ["--data", "{work}/missing"], {}, b"no such folder"),
+        ("below a plain file", ["--data", "{work}/plain/x"], {}, b"no such folder"),
+        ("a folder the player may not enter", ["--data", "{work}/locked/x"], {},
+         b"Permission denied"),
+        ("escape bytes in a missing name", ["--data", "{work}/bad\x1b[2J\x1b]0;x\x07\nname"], {},
+         b"no such folder"),
+        ("the variable below a folder the player may not enter", [],
+         {"ZWERK_DATA_DIR": "{work}/locked/x"}, b"Permission denied"),
+    ]
+
+    def as_player(self, command, env):
+        return subprocess.run(["setpriv", f"--reuid={self.PLAYER}", f"--regid={self.PLAYER}",
+                               "--clear-groups"] + command, capture_output=True, env=env,
+                              timeout=120)
+
+    def test_each_case_is_said_as_the_native_game_says_it(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to run both builds as another player")
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work, True)
+        os.chmod(work, 0o755)
+        with open(os.path.join(work, "plain"), "w") as f:
+            f.write("a file")
+        os.makedirs(os.path.join(work, "locked", "x"))
+        os.chmod(os.path.join(work, "locked"), 0)
+        self.addCleanup(os.chmod, os.path.join(work, "locked"), 0o755)
+        # The player's own home and Wine prefix: Wine runs only in a prefix of its user.
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        os.chown(home, self.PLAYER, self.PLAYER)
+        base = dict(os.environ, HOME=home, WINEPREFIX=os.path.join(home, "wine"), WINEDEBUG="-all")
+        base.pop("ZWERK_DATA_DIR", None)
+        # The prefix made first, so that no case's output has Wine's words about it.
+        self.assertEqual(self.as_player([WINE, "wineboot", "--init"], base).returncode, 0)
+        for what, options, variables, words in self.CASES:
+            with self.subTest(case=what):
+                args = [a.format(work=work) for a in options]
+                env = dict(base)
+                env.update({k: v.format(work=work) for k, v in variables.items()})
+                native = self.as_player([os.path.join(NATIVE, "zwerk-day")] + args, env)
+                windows = self.as_player([WINE, os.path.join(WINDOWS, "zwerk-day.exe")] + args, env)
+                self.assertEqual(native.returncode, 2, native.stderr)
+                self.assertIn(words, native.stderr)
+                self.assertEqual(native.stderr.count(b"\n"), 1, "one line, no escape byte")
+                self.assertNotIn(b"\x1b", native.stderr)
+                self.assertEqual(windows.returncode, native.returncode)
+                self.assertEqual(windows.stderr.replace(b"\r\n", b"\n"), native.stderr)
+
+
 class SaveKilledUnderWine(unittest.TestCase):
     SIZES = {b"A": 3_000_000, b"B": 2_000_000}
 
     def test_the_old_file_or_the_new_one_is_left_whole(self):
-        writer = os.path.join(WINDOWS, "tests", "save_writer.exe")
         rng = random.Random(24)
         with tempfile.TemporaryDirectory() as work:
             target = os.path.join(work, "hs._dt")
             for round_ in range(8):
                 with self.subTest(round=round_):
-                    run = subprocess.Popen([WINE, writer, target] + [str(n) for n in
-                                                                     self.SIZES.values()],
-                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                           env=wine_env())
-                    self.assertEqual(run.stdout.readline().rstrip(), b"saved", "the first save")
-                    time.sleep(rng.uniform(0.0, 0.3))
-                    os.kill(run.pid, signal.SIGKILL)
-                    run.communicate()
+                    self.kill_a_save(target, rng, 0.3)
                     content = read(target)
                     self.assertIn(content[:1], self.SIZES)
                     self.assertEqual(content, content[:1] * self.SIZES[content[:1]])
+
+
+    def kill_a_save(self, target, rng, most=0.2):
+        """Saves `target` over and over and kills the writer in one of its
+        saves, up to `most` seconds after its first."""
+        writer = os.path.join(WINDOWS, "tests", "save_writer.exe")
+        run = subprocess.Popen([WINE, writer, target] + [str(n) for n in self.SIZES.values()],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env())
+        self.assertEqual(run.stdout.readline().rstrip(), b"saved", "the first save")
+        time.sleep(rng.uniform(0.0, most))
+        os.kill(run.pid, signal.SIGKILL)
+        run.communicate()
+
+    def test_a_later_save_removes_what_killed_ones_left(self):
+        """A killed save leaves its temporary file; the next save of that file
+        removes it once its writer is gone (Wine may give the very next writer
+        the same process id, which then keeps it one round longer)."""
+        rng = random.Random(29)
+        with tempfile.TemporaryDirectory() as work:
+            target = os.path.join(work, "hs._dt")
+            rounds = []  # the temporary files there after each kill
+            for round_ in range(12):
+                self.kill_a_save(target, rng)
+                rounds.append({n for n in os.listdir(work) if n.endswith(".new")})
+                if len(rounds) >= 3:
+                    self.assertEqual(rounds[-1] & rounds[-3], set(),
+                                     f"round {round_}: left from two rounds before")
+            self.assertGreater(len(set().union(*rounds)), 2, "kills that left a file to remove")
+
+    def test_a_start_removes_what_killed_saves_left(self):
+        """Saves killed mid-write leave their temporary files; the game's next
+        start removes them, before any save of its own."""
+        rng = random.Random(31)
+        with tempfile.TemporaryDirectory() as work:
+            saves = os.path.join(work, "saves")
+            os.makedirs(saves)
+            for name in ("state._dt", "hs._dt"):
+                shutil.copy(os.path.join(WINDOWS, "data", name), saves)
+            # Each save removes what the one killed before it left: killed
+            # until the last kill leaves one.
+            left = []
+            for _ in range(20):
+                self.kill_a_save(os.path.join(saves, "state._dt"), rng)
+                left = [n for n in os.listdir(saves) if n.endswith(".new")]
+                if left:
+                    break
+            self.assertTrue(left, "a kill that left a file to remove")
+            keys = os.path.join(work, "none.keys")
+            open(keys, "w").close()
+            start = subprocess.run([WINE, os.path.join(WINDOWS, "zwerk-replay.exe"), "--data",
+                                    os.path.join(WINDOWS, "data"), "--save-dir", saves, "--keys",
+                                    keys, "--until", "0"], capture_output=True, env=wine_env(),
+                                   timeout=120)
+            self.assertEqual(start.returncode, STOPPED, start.stderr)
+            self.assertEqual([n for n in os.listdir(saves) if n.endswith(".new")], [],
+                             f"left by the kills: {sorted(left)}")
 
 
 if __name__ == "__main__":
