@@ -21,6 +21,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/key_remap.h"
 #include "host/sdl/sdl_screen.h"
+#include "host/sdl/title_bar.h"
 #include "host/sdl/video_start.h"
 #include "host/sdl/wall_clock.h"
 #include "host/sdl/window_keys.h"
@@ -84,7 +85,8 @@ struct SdlHost::Impl {
         settings(asked),
         screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.scaling, asked.saved,
                asked.maximised),
-        display(screen.window()) {
+        display(screen.window()),
+        titleBar(screen.window()) {
     std::vector<std::string> warnings;
     remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
     settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
@@ -154,6 +156,7 @@ struct SdlHost::Impl {
         // Without the focus nothing held repeats.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pads.ReleaseAll();
         Watch(event.window.event);
+        titleBar.After(event.window.event);
         screen.FitFrame();
         screen.Track();
         break;
@@ -326,6 +329,7 @@ struct SdlHost::Impl {
   VideoSystem video;
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
+  sdl::TitleBar titleBar;
   sdl::Gamepads pads;
   // The player's keys not yet handed to the game.
   std::vector<host::KeyEvent>& keys = self.keys();
@@ -368,7 +372,8 @@ void SdlHost::WaitBegins(host::Nanos /*until*/, std::optional<host::Nanos>& rest
   if (SDL_NumJoysticks() != 0)
     rest.reset();
   else
-    rest = std::min(*rest, impl_->title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()));
+    rest = std::min(*rest,
+                    impl_->title.noticeEnds().value_or(std::numeric_limits<host::Nanos>::max()));
 }
 
 bool SdlHost::WaitOnWall(host::Nanos until) {

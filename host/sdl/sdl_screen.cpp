@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/frame_scaler.h"
+#include "host/sdl/monitor_area.h"
 #include "host/sdl/window_units.h"
+#include "host/sdl/x11_desktop.h"
 #include "host/window_icon.h"
 
 namespace zwerk::sdl {
@@ -34,10 +36,10 @@ double PixelRatio(SDL_Window* window) {
 // room for a title bar and a panel.
 constexpr host::Borders kUntoldFrame{80, 0, 0, 0};
 
-// The display a saved window was on, else the first.
-int DisplayOf(const std::optional<host::Rect>& saved) {
-  if (!saved) return 0;
-  const SDL_Point centre{saved->x + saved->w / 2, saved->y + saved->h / 2};
+// The display a window is on, else the first.
+int DisplayOf(const std::optional<host::Rect>& window) {
+  if (!window) return 0;
+  const SDL_Point centre{window->x + window->w / 2, window->y + window->h / 2};
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
@@ -45,7 +47,13 @@ int DisplayOf(const std::optional<host::Rect>& saved) {
   return 0;
 }
 
-host::Rect UsableArea(int display) {
+// The usable area of the monitor `window` is on (else the first): on X11
+// each monitor's own, less only its own panels; elsewhere SDL's.
+host::Rect UsableArea(const std::optional<host::Rect>& window) {
+  if (const std::optional<Desktop> desktop = ReadX11Desktop())
+    if (const std::optional<host::Rect> monitor = MonitorOf(*desktop, window))
+      return UsableOnMonitor(*desktop, *monitor);
+  const int display = DisplayOf(window);
   SDL_Rect usable{0, 0, Frame::kWidth * 3, Frame::kHeight * 3};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
   return {usable.x, usable.y, usable.w, usable.h};
@@ -66,7 +74,7 @@ SdlScreen::SdlScreen(const char* title, settings::Aspect aspect, int scale, bool
   // window is planned without it, and fitted once it is known (FitFrame).
   // High-DPI: the window's size counts the desktop's units (the display's
   // bounds are in them too), and its pixels are the screen's own.
-  const host::Rect usable = UsableArea(DisplayOf(saved));
+  const host::Rect usable = UsableArea(saved);
   host::WindowPlan plan = PlanOnPixels(usable, {}, aspect_, scale, saved, fill_, 1.0);
   if (plan.cut) SayCut(scale);
   saidCut_ = plan.cut;
@@ -115,12 +123,10 @@ void SdlScreen::FitFrame() {
     return;  // not framed yet, or never (no window manager)
   fitted_ = true;
   const host::Rect now = windowed();
-  const int display = SDL_GetWindowDisplayIndex(window_);
   // From the size asked for, not the one the window has now: a window
   // manager may have squeezed it into the screen meanwhile, shape or not.
-  const host::Rect fit = PlanOnPixels(UsableArea(std::max(display, 0)), b, aspect_, 0, asked_,
-                                      fill_, PixelRatio(window_))
-                             .window;
+  const host::Rect fit =
+      PlanOnPixels(UsableArea(now), b, aspect_, 0, asked_, fill_, PixelRatio(window_)).window;
   if (fit != now) {
     if (fit.w != now.w || fit.h != now.h) {
       SDL_SetWindowSize(window_, fit.w, fit.h);

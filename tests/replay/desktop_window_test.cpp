@@ -40,16 +40,19 @@ class OnADesktop : public ::testing::Test {
   }
   void TearDown() override {
     if (wm) wm->Stop();
+    if (panel) panel->Stop();
     if (display) display->Stop();
   }
 
   fs::path config() const { return s.dir.path() / "config"; }
   fs::path settingsFile() const { return config() / "zwerk-day" / "settings.ini"; }
 
-  // A screen of `size` with openbox managing it, ready when openbox says so.
-  void StartDesktop(const std::string& size) {
+  // A screen of `size` with openbox managing it, ready when openbox says so;
+  // `before` sets the screen up for openbox to find.
+  void StartDesktop(const std::string& size, const std::function<void()>& before = {}) {
     display = std::make_unique<VirtualDisplay>(tools.path.at("Xvfb"), s.dir.path(), size + "x24");
     ASSERT_TRUE(display->running()) << display->log();
+    if (before) before();
     // A loaded machine's server may not answer openbox at once: it is
     // started again when it gives up.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -161,6 +164,7 @@ class OnADesktop : public ::testing::Test {
   Scenario s;
   std::unique_ptr<VirtualDisplay> display;
   std::unique_ptr<Background> wm;
+  std::unique_ptr<Background> panel;
 };
 
 struct ScreenCase {
@@ -347,6 +351,88 @@ TEST_F(OnADesktop, AMaximisedWindowComesBackMaximisedAndKeepsItsSizeBefore) {
   }
   EXPECT_EQ(s.dir.Read("config/zwerk-day/settings.ini"),
             "# mine\n[window]\nx = 300\ny = 200\nwidth = 800\nheight = 600\nmaximised = no\n");
+}
+
+// A panel: a dock window reserving the desktop's bottom rows between two
+// columns. Arguments: x y width height, the rows, the first and last column.
+constexpr const char* kPanelScript = R"(
+import sys
+from Xlib import X, display, Xatom
+x, y, w, h, rows, first, last = map(int, sys.argv[1:8])
+d = display.Display()
+s = d.screen()
+p = s.root.create_window(x, y, w, h, 0, s.root_depth, background_pixel=s.white_pixel)
+p.change_property(d.intern_atom('_NET_WM_WINDOW_TYPE'), Xatom.ATOM, 32,
+                  [d.intern_atom('_NET_WM_WINDOW_TYPE_DOCK')])
+p.change_property(d.intern_atom('_NET_WM_STRUT_PARTIAL'), Xatom.CARDINAL, 32,
+                  [0, 0, 0, rows, 0, 0, 0, 0, 0, 0, first, last])
+p.map()
+d.flush()
+while True:
+    d.next_event()
+)";
+
+// Two monitors side by side, 1920x1080 and 1280x1024, a panel under the
+// shorter one: openbox's one work area loses the panel's rows on both. The
+// first window is the largest for the taller monitor all the same, and a
+// window kept on the shorter one comes back the largest that fits there.
+TEST_F(OnADesktop, TheFirstWindowIsPlannedOnItsOwnMonitor) {
+  const host::Rect wide{0, 0, 1920, 1080}, shorter{1920, 0, 1280, 1024};
+  const host::Rect underPanel{1920, 0, 1280, 990};
+  ASSERT_NO_FATAL_FAILURE(StartDesktop("3200x1080", [&] {
+    const fs::path xrandr = FindOnPath("xrandr");
+    ASSERT_FALSE(xrandr.empty()) << "the test of two monitors needs xrandr";
+    // RandR's monitors, as a wide screen split in two: what openbox places by.
+    EXPECT_EQ(
+        RunProgram(xrandr, {"--setmonitor", "wide", "1920/508x1080/286+0+0", "screen"}).status, 0);
+    EXPECT_EQ(
+        RunProgram(xrandr, {"--setmonitor", "short", "1280/338x1024/271+1920+0", "none"}).status,
+        0);
+  }));
+  // Once openbox manages the screen, as a desktop's panel starts.
+  panel = std::make_unique<Background>(tools.path.at("python3"),
+                                       std::vector<std::string>{"-c", kPanelScript, "1920", "990",
+                                                                "1280", "34", "90", "1920", "3199"},
+                                       s.dir.path(), s.dir.path() / "panel.log");
+  // The emulation holds: openbox's one area is cut to the panel's top (a
+  // loaded machine may take seconds to start the panel's Python).
+  for (int i = 0; i < 600 && WorkArea().h != 990 && panel->Running(); ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_EQ(WorkArea(), (host::Rect{0, 0, 3200, 990})) << s.dir.Read("panel.log");
+  const auto largestOn = [](const host::Rect& area) {
+    return [area](const Geometry& now) {
+      return now.window == host::LargestWindow(area, now.frame, settings::Aspect::kFourThree);
+    };
+  };
+  const auto say = [](const Geometry& g) {
+    return std::to_string(g.window.x) + "," + std::to_string(g.window.y) + " " +
+           std::to_string(g.window.w) + "x" + std::to_string(g.window.h);
+  };
+  {
+    auto window = StartGame({}, "first.log");
+    const std::string id = FindGameWindow(tools, *window);
+    ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("first.log");
+    const Geometry g = Settled(id, largestOn(wide));
+    EXPECT_TRUE(largestOn(wide)(g)) << say(g) << ": not the largest on the wide monitor";
+    EXPECT_EQ(g.window.h + g.frame.top + g.frame.bottom, 1080) << say(g);
+    RunProgram(tools.path.at("import"),
+               {"-window", "root", (s.dir.path() / "wide-monitor.png").string()});
+    Close(id, *window, "first.log");
+  }
+  // Moved to the shorter monitor as large as it was.
+  s.dir.Write("config/zwerk-day/settings.ini",
+              "[window]\nx = 1950\ny = 10\nwidth = 1407\nheight = 1055\n");
+  {
+    auto window = StartGame({}, "second.log");
+    const std::string id = FindGameWindow(tools, *window);
+    ASSERT_FALSE(id.empty()) << "no game window: " << s.dir.Read("second.log");
+    const Geometry g = Settled(id, largestOn(underPanel));
+    EXPECT_TRUE(largestOn(underPanel)(g)) << say(g) << ": not the largest above the panel";
+    EXPECT_TRUE(host::FitsWithFrame(g.window, g.frame, shorter)) << say(g);
+    RunProgram(tools.path.at("import"),
+               {"-window", "root", (s.dir.path() / "short-monitor.png").string()});
+    Close(id, *window, "second.log");
+  }
 }
 
 // In a ride: W given to Up makes an ollie; another window taking the focus

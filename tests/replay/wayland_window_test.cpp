@@ -90,6 +90,29 @@ std::optional<host::Rect> FindPicture(const Screen& screen, const std::string& f
   return std::nullopt;
 }
 
+// The title bar SDL has libdecor draw: the row through its middle, by its
+// colours when the window is active and when it is not; what share of that
+// row is each. Both at once is a bar drawn in part.
+struct TitleBarRow {
+  int y = -1;
+  int active = 0, inactive = 0;
+};
+
+TitleBarRow FindTitleBar(const Screen& screen) {
+  const std::string active("\x08\x07\x06", 3), inactive("\x30\x30\x30", 3);
+  for (int y = 0; y < screen.h / 4; ++y) {
+    TitleBarRow row{y};
+    for (int x = 0; x < screen.w; ++x) {
+      const std::string c = screen.At(x, y);
+      row.active += c == active;
+      row.inactive += c == inactive;
+    }
+    // Most of a window's width: a bar, not the text's or a button's pixels.
+    if (row.active + row.inactive > screen.w / 3) return row;
+  }
+  return {};
+}
+
 class WaylandWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,6 +229,12 @@ TEST_F(WaylandWindow, TheGameStartsAndShowsTheHeadlessFrameInWhole5x6Pixels) {
   const Screen screen = Shot("window");
   EXPECT_TRUE(window->Running()) << s.dir.Read("game.log");
   window->Stop();
+  // The bar is drawn whole once the window is on its doubled output.
+  const TitleBarRow bar = FindTitleBar(screen);
+  ASSERT_GE(bar.y, 0) << "no title bar " << (s.dir.path() / "window.png");
+  EXPECT_TRUE(bar.active == 0 || bar.inactive == 0)
+      << "a title bar drawn in part: " << bar.active << " pixels active, " << bar.inactive
+      << " inactive, at row " << bar.y;
 
   const fs::path reference = s.dir.path() / "headless.png";
   const std::string frame = Reference(reference);
