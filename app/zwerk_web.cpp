@@ -114,7 +114,7 @@ int Watch(zwerk::WebHost& host, zwerk::web::SaveMirror& saves, const std::string
   }
   const zwerk::host::Nanos giveUp = zwerk::GiveUpMoment(run);
   host.StartAt(run.start);
-  host.StopAt(std::min(giveUp, stopAt.value_or(giveUp)));
+  host.StopAt(std::min(giveUp, stopAt.value_or(giveUp)), zwerk::WebHost::kStoppedStatus);
   // Played back to the end, so that no key of the player's (the page's
   // pause when it is hidden among them) ever reaches the ride; the last
   // key, a modifier alone, does nothing.
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
       if (options.watch) {
         status = Watch(host, saves, *options.watch, options.stopAt);
       } else {
-        if (options.stopAt) host.StopAt(*options.stopAt);
+        if (options.stopAt) host.StopAt(*options.stopAt, zwerk::WebHost::kStoppedStatus);
         host.KeepSaves(&saves);
         status = Play(host);
       }

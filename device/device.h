@@ -98,6 +98,9 @@ class Device {
 
   // --- Ending ---
   [[noreturn]] void Fatal(std::string_view message, std::string_view place);
+  // Says `line` as a fatal error does (on stderr and on the screen until a
+  // key) and ends the program with `status`.
+  [[noreturn]] void Refuse(std::string_view line, int status);
   [[noreturn]] void EndProgram();
 
   // The program a fatal error names on stderr ("zwerk-day" unless told).

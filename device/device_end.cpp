@@ -8,9 +8,12 @@
 namespace zwerk {
 
 void Device::Fatal(std::string_view message, std::string_view place) {
+  Refuse(std::string(message) + ": " + std::string(place), 255);
+}
+
+void Device::Refuse(std::string_view text, int status) {
   // The prompt may wait for ever: other games on the save folder must not.
   saveLock_.Release();
-  const std::string text = std::string(message) + ": " + std::string(place);
   std::cerr << programName_ << ": " << ForTerminal(text, 4096) << '\n';
   EndLine();
   PrintLine(text);
@@ -26,7 +29,7 @@ void Device::Fatal(std::string_view message, std::string_view place) {
   WaitForKey();
   TakeHostKeys();
   keyQueue_.clear();
-  throw host::ProgramExit{255};
+  throw host::ProgramExit{status};
 }
 
 void Device::EndProgram() { throw host::ProgramExit{0}; }

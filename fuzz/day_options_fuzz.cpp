@@ -15,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.window.scale)
       ZWERK_FUZZ_CHECK(*options.window.scale >= 1 &&
                        *options.window.scale <= zwerk::settings::WindowOptions::kMaxScale);
-    for (const auto* file : {&options.traceFile, &options.playFile, &options.recordFile})
+    for (const auto* file :
+         {&options.traceFile, &options.playFile, &options.recordFile, &options.watchFile})
       ZWERK_FUZZ_CHECK(!*file || !(*file)->empty());
+    // A watch plays the run's keys alone and records none.
+    ZWERK_FUZZ_CHECK(!options.watchFile || (!options.playFile && !options.recordFile));
   } catch (const UsageError& e) {
     ZWERK_FUZZ_CHECK(zwerk::fuzz::SafeOnTerminal(e.what()));
   }

@@ -11,7 +11,14 @@ namespace zwerk::host {
 void WallHost::SleepUntil(Nanos deadline) {
   Flush();
   Slept();
+  CheckStop(deadline);
   pace_.Waited(deadline);
+}
+
+void WallHost::CheckStop(Nanos to) {
+  if (to <= stopAt_) return;
+  pace_.Waited(stopAt_);
+  throw ProgramExit{stopStatus_};
 }
 
 void WallHost::Slept() {
@@ -36,12 +43,13 @@ void WallHost::WaitFor(Nanos deadline, bool resting) {
   TellKeyWait();
   // A loop that shows nothing new rests until a key, the next key played
   // back, its next look at the clock, the moment the wait becomes a wait for
-  // a key, and whatever the host adds.
+  // a key, the stop moment, and whatever the host adds.
   std::optional<Nanos> rest;
   if (resting && latest_ && (pace_.ahead() || !IsNew(*latest_)))
-    rest = std::min({played.value_or(std::numeric_limits<Nanos>::max()),
-                     Wall() + WallPace::kRestLook,
-                     keyWait_.turnsAt().value_or(std::numeric_limits<Nanos>::max())});
+    rest =
+        std::min({played.value_or(std::numeric_limits<Nanos>::max()), Wall() + WallPace::kRestLook,
+                  keyWait_.turnsAt().value_or(std::numeric_limits<Nanos>::max()), stopAt_});
+  CheckStop(until);
   WaitBegins(until, rest);
   pace_.WaitForInput(
       until, rest, [this] { return PlayerKeyWaiting(); },
@@ -84,6 +92,7 @@ void WallHost::Present(const Frame& frame) {
 }
 
 void WallHost::KeyboardPolled() {
+  CheckStop(game_time::AfterPoll(pace_.game(), game_time::kPollCost));
   close_.AtPoll();
   pace_.Polled();
 }

@@ -42,6 +42,13 @@ class WallHost : public Host {
   // moment of the game's time a key script must give it to reach the same
   // poll in a replay.
   void RecordKeys(KeyTap record) { record_ = std::move(record); }
+  // Past this moment of the game's time the program ends with `status`, the
+  // game's time at that moment: a watched run that never reaches its level
+  // end is given up, and a page told where to stop stops there.
+  void StopAt(Nanos until, int status) {
+    stopAt_ = until;
+    stopStatus_ = status;
+  }
 
  protected:
   WallHost(WallPace::WallClock clock, WallPace::WallSleep sleep)
@@ -71,6 +78,9 @@ class WallHost : public Host {
   // The game sleeps: it plays on its own, waiting for no key. For a host's
   // own SleepUntil; WallHost's calls it.
   void Slept();
+  // Ends the program when the game's time would pass the stop moment by
+  // going on to `to`. For a host's own SleepUntil; WallHost's calls it.
+  void CheckStop(Nanos to);
 
   // Shows the latest frame unless this refresh has had its look already; a
   // new picture waits for its moment on the wall clock. Ahead after a rest,
@@ -113,6 +123,8 @@ class WallHost : public Host {
   KeyPlayback playback_;
   CloseRequest close_;
   KeyTap record_;
+  Nanos stopAt_ = std::numeric_limits<Nanos>::max();
+  int stopStatus_ = 0;
   KeyWaitWatch keyWait_;
   bool toldKeyWait_ = false;
   const Frame* latest_ = nullptr;

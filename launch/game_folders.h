@@ -81,4 +81,9 @@ std::optional<FolderProblem> CheckSaveFolder(const std::filesystem::path& save);
 // into place, never over an existing file).
 std::optional<FolderProblem> PrepareSaveFolder(const GameFolders& folders);
 
+// Where a look at the saved files (a watched run's level end) reads them
+// without making anything: the save folder when it holds every saved file,
+// else the art folder's fresh ones, as a first start would copy them.
+std::filesystem::path SavesToRead(const GameFolders& folders);
+
 }  // namespace zwerk::launch

@@ -77,6 +77,11 @@ const OptionRule kRules[] = {
        if (v.empty()) throw UsageError("--record needs a file name");
        o.recordFile = Utf8Path(v);
      }},
+    {"--watch", true,
+     [](GameOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--watch needs a run file");
+       o.watchFile = Utf8Path(v);
+     }},
     {"--fullscreen", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = true; }},
     {"--window", false, [](GameOptions& o, const std::string&) { o.window.fullscreen = false; }},
     {"--scale", true, [](GameOptions& o, const std::string& v) { o.window.scale = Scale(v); }},
@@ -93,6 +98,11 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const std::size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
+    // The desktop opens a run file with its name alone; a second is a mistake.
+    if (!arg.empty() && !arg.starts_with("-") && !options.watchFile) {
+      options.watchFile = Utf8Path(arg);
+      continue;
+    }
     const OptionRule* rule = nullptr;
     for (const OptionRule& r : kRules)
       if (r.name == name) rule = &r;
@@ -114,12 +124,16 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
                        "\"");
     }
   }
+  // A watch plays the run's keys and nothing else, and keeps nothing.
+  if (options.watchFile && options.playFile) throw UsageError("--watch plays no --play script");
+  if (options.watchFile && options.recordFile) throw UsageError("--watch records no keys");
   return options;
 }
 
 std::string GameHelpText() {
-  return R"(usage: zwerk-day [OPTION]...
+  return R"(usage: zwerk-day [OPTION]... [RUN-FILE]
 A small skateboarding game: pick a skater, choose a speed and ride five levels.
+With a RUN-FILE (as --watch RUN-FILE), watch the kept ride in it.
 
 Options:
   --data DIR        read the art files (pictures and sprites) from DIR
@@ -142,6 +156,12 @@ Options:
   --record FILE     write every key the game takes to FILE as a key script,
                     timed on the game's clock: zwerk-replay --keys FILE plays
                     it again exactly
+  --watch FILE      watch the run file FILE (a .zwrun, such as
+                    runs/level-1.zwrun in the save folder) at its own pace
+                    from its first frame to its level-end screen: Space
+                    pauses, Right held plays four times as fast, Esc leaves,
+                    any key ends at the level-end screen. Nothing is written:
+                    no save, no run, no setting, not the window's place
   --help            show this help and end
   --version         show the version and end
 Options may also be written as --name=value.
@@ -186,8 +206,10 @@ Keys:
 Exit status: 0 when the game is left through its menu or its window is
 closed, 1 when the window cannot be opened or a --trace or --record file
 could not be written whole (said once on stderr; the game plays on) or this
-help or the version could not be written, 2 for a
-bad command line, 255 after a fatal error (a missing or damaged file, a
+help or the version could not be written or a watched run did not reach the
+score its file claims, 2 for a
+bad command line or a RUN-FILE that is no run file this version plays (said on
+stderr, or in the window when there is no terminal), 255 after a fatal error (a missing or damaged file, a
 folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT, SIGHUP)
 ended it as closing the window does, every save kept.
 )";

@@ -21,6 +21,9 @@ struct GameOptions {
   std::optional<std::filesystem::path> traceFile;   // --trace: a JSON Lines record of the run
   std::optional<std::filesystem::path> playFile;    // --play: a key script to play back
   std::optional<std::filesystem::path> recordFile;  // --record: the keys taken, as a key script
+  // --watch, or the one argument that is no option (as the desktop opens a
+  // run file): a kept run to watch.
+  std::optional<std::filesystem::path> watchFile;
   settings::WindowOptions window;
   bool help = false;
   bool version = false;

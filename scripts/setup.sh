@@ -25,6 +25,8 @@ packages+=(libboost-dev libsqlite3-dev libpq-dev libicu-dev libssl-dev)
 packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-xlib x11-utils)
 # The install checks and the .deb (CPack's Debian generator needs file):
 packages+=(desktop-file-utils appstream man-db dpkg-dev binutils file)
+# The run files' type, checked as a desktop finds it:
+packages+=(shared-mime-info xdg-utils)
 # With --tests also what run-tests.sh needs beyond playing: clang with its
 # sanitizer and fuzzer runtimes and llvm's symbolizer for the sanitizer and fuzz
 # builds, emscripten for the web build, the browser that tests it, a window

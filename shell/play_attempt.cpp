@@ -44,8 +44,9 @@ host::Nanos GiveUpMoment(const recording::RunFile& run) {
   return (run.keys.empty() ? run.start : run.keys.back().at) + kAfterLastKey;
 }
 
-std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run) {
-  std::optional<GameState> end = PlayAttempt(device, run);
+std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run,
+                                      RunObserver* observer) {
+  std::optional<GameState> end = PlayAttempt(device, run, observer);
   if (end) ShowLevelEnd(device, *end);
   return end;
 }

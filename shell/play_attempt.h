@@ -23,6 +23,7 @@ host::Nanos GiveUpMoment(const recording::RunFile& run);
 // PlayAttempt for the player to watch: at the level end the level-end screen
 // shows the score against the player's saved high score, and nothing is
 // saved or unlocked.
-std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run);
+std::optional<GameState> WatchAttempt(Device& device, const recording::RunFile& run,
+                                      RunObserver* observer = nullptr);
 
 }  // namespace zwerk

@@ -24,6 +24,7 @@
 #include "host/sdl/title_bar.h"
 #include "host/sdl/video_start.h"
 #include "host/sdl/wall_clock.h"
+#include "host/sdl/watch_control.h"
 #include "host/sdl/window_keys.h"
 #include "host/sdl/window_loss.h"
 #include "host/sdl/window_title.h"
@@ -92,6 +93,7 @@ struct SdlHost::Impl {
     settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
     if (!asked.icon.empty()) SetIcon(asked.icon);
+    if (asked.watch) ShowWatch();
   }
 
   // Without its icon the window has the system's, and the game plays.
@@ -106,8 +108,24 @@ struct SdlHost::Impl {
 
   // The wall clock, counted like the game's time.
   host::Nanos Wall() const { return self.Wall(); }
+  // The machine's clock when the game's time `t` comes on the wall.
+  sdl::WallNanos MachineAt(host::Nanos t) const {
+    const sdl::WallNanos at = self.pace().WallAt(t);
+    return settings.watch ? settings.watch->WallAt(at) : at;
+  }
 
   void Handle(const SDL_Event& event) {
+    if (settings.watch) switch (settings.watch->Take(event)) {
+        case sdl::WatchControl::Heard::kTaken:
+          ShowWatch();
+          return;
+        case sdl::WatchControl::Heard::kLeave:
+          close.Ask();
+          return;
+        case sdl::WatchControl::Heard::kNotMine:
+          ShowWatch();
+          break;
+      }
     // Only the text sent with a keypad key's own key-down replaces it.
     const std::optional<std::size_t> keypadKey = std::exchange(replaceableKey, std::nullopt);
     // The text a key the player gave another meaning types is not the game's.
@@ -226,6 +244,12 @@ struct SdlHost::Impl {
     ShowTitle();
   }
 
+  // What the watch does now, in the title for as long as it does it.
+  void ShowWatch() {
+    std::string line = settings.watch->Line();
+    if (line != watchLine) ShowNotice(watchLine = std::move(line), /*forAFewSeconds=*/false);
+  }
+
   void ShowTitle() {
     if (const std::optional<std::string> text = title.Update(Wall()))
       SDL_SetWindowTitle(screen.window(), text->c_str());
@@ -234,6 +258,7 @@ struct SdlHost::Impl {
   // The rule for a wait for a key (host/key_wait.h), said in the title.
   void TellKeyWait(bool waiting) {
     title.Waiting(waiting);
+    if (settings.watch) ShowWatch();
     ShowTitle();
   }
 
@@ -295,7 +320,7 @@ struct SdlHost::Impl {
       Redraw();
       if (Wall() >= deadline) return false;
       // A held direction's next repeat wakes the wait too.
-      const sdl::WallNanos until = self.pace().WallAt(deadline);
+      const sdl::WallNanos until = MachineAt(deadline);
       display.WaitUntil(std::min(until, pads.nextRepeat().value_or(until)));
       Pump();
     }
@@ -306,11 +331,11 @@ struct SdlHost::Impl {
     Drain();
     while (!self.PlayerKeyWaiting()) {
       Redraw();
-      const host::Nanos left = deadline - Wall();
+      const host::Nanos left = MachineAt(deadline) - sdl::WallNow();
       if (left <= 0) return false;
       if (left < kMilli) {
         // Too short for SDL's millisecond timeout; a key now waits for the next poll.
-        sdl::SleepUntilWall(self.pace().WallAt(deadline));
+        sdl::SleepUntilWall(MachineAt(deadline));
         return false;
       }
       const host::Nanos repeat = pads.nextRepeat().value_or(sdl::WallNow() + left) - sdl::WallNow();
@@ -345,10 +370,32 @@ struct SdlHost::Impl {
   bool focused = true, minimised = false;
   bool pausedWhileAway = false;  // Space was pressed for this time away
   sdl::WindowTitle title{kTitle};
+  std::string watchLine;  // the watch's line in the title
 };
 
+namespace {
+
+// A watch keeps the game's time on the viewer's clock, which stands while
+// paused: a sleep then answers the window until the viewer goes on.
+host::WallPace::WallClock ClockOf(const WindowSettings& settings) {
+  if (!settings.watch) return sdl::WallNow;
+  return [watch = settings.watch] { return watch->Now(); };
+}
+
+}  // namespace
+
 SdlHost::SdlHost(const WindowSettings& settings)
-    : WallHost(sdl::WallNow, sdl::SleepUntilWall), impl_(std::make_unique<Impl>(*this, settings)) {
+    : WallHost(ClockOf(settings),
+               [this](host::Nanos moment) {
+                 Impl& m = *impl_;
+                 if (!m.settings.watch) return sdl::SleepUntilWall(moment);
+                 m.settings.watch->SleepUntil(moment, [&m] {
+                   m.Pump();
+                   m.Redraw();
+                   return m.close.KeyDue();
+                 });
+               }),
+      impl_(std::make_unique<Impl>(*this, settings)) {
   // The game's time begins once the window is open.
   pace().Start();
 }

@@ -30,6 +30,10 @@
 
 namespace zwerk {
 
+namespace sdl {
+class WatchControl;
+}
+
 // How the window starts.
 struct WindowSettings {
   settings::Aspect aspect = settings::Aspect::kFourThree;
@@ -47,6 +51,9 @@ struct WindowSettings {
   std::function<void(const host::Rect&, bool fullscreen, bool maximised)> keepPlace;
   std::filesystem::path screenshots;  // where PrintScreen saves the frame
   std::filesystem::path icon;         // 64x64 RGBA bytes; none shown if missing
+  // A kept run watched: the viewer's keys go to it, never to the game, and
+  // the game's time is kept on its clock (host/sdl/watch_control.h).
+  sdl::WatchControl* watch = nullptr;
 };
 
 class SdlHost : public host::WallHost {
@@ -61,6 +68,10 @@ class SdlHost : public host::WallHost {
   void RunFrameDrawn() override;
   void Notice(const std::string& notice) override;
   bool WaitOutside(host::Nanos span) override;
+
+  // The game's time starts at `at` (a kept run's start) instead of 0; only
+  // before the game.
+  void StartAt(host::Nanos at) { pace().StartAt(at); }
 
   // Draws what changed in the window at once, bypassing the once-per-refresh rule.
   void PresentNow(const Frame& frame);

@@ -76,12 +76,6 @@ WebHost::WebHost()
   zwerk_attach();
 }
 
-void WebHost::CheckStop(Nanos to) {
-  if (to <= stopAt_) return;
-  pace().Waited(stopAt_);
-  throw host::ProgramExit{kStoppedStatus};
-}
-
 void WebHost::KeepSaves(web::SaveMirror* saves) {
   saves_ = saves;
   try {
@@ -118,11 +112,9 @@ void WebHost::SleepUntil(Nanos deadline) {
   pace().Waited(deadline);
 }
 
-void WebHost::WaitBegins(Nanos until, std::optional<Nanos>& rest) {
-  CheckStop(until);
-  // A resting loop wakes for the stop moment too; the saved files it may
-  // just have written are looked at before, not a rest later.
-  if (rest) rest = std::min(*rest, stopAt_);
+void WebHost::WaitBegins(Nanos /*until*/, std::optional<Nanos>& rest) {
+  // The saved files a resting loop may just have written are looked at
+  // before, not a rest later.
   Persist(/*now=*/rest && !pace().ahead());
 }
 
@@ -154,12 +146,6 @@ void WebHost::RunFrameDrawn() {
     keys().push_back(host::KeyEvent{keys::kSpace});  // the pause
   awayAtRunFrame_ = away;
   lastRunFrame_ = Now();
-}
-
-void WebHost::KeyboardPolled() {
-  const Nanos after = host::game_time::AfterPoll(Now(), host::game_time::kPollCost);
-  CheckStop(after);
-  WallHost::KeyboardPolled();
 }
 
 void WebHost::TakeEvents() {

@@ -52,7 +52,6 @@ class WebHost : public host::WallHost {
   WebHost();
 
   void SleepUntil(Nanos deadline) override;
-  void KeyboardPolled() override;
   void RunFrameDrawn() override;
 
   // The game's time starts at `at` (WallPace::StartAt); only before the game.
@@ -60,9 +59,8 @@ class WebHost : public host::WallHost {
     pace().StartAt(at);
     lastTaken_ = at;
   }
-  // Past this moment of the game's time the program stops with
-  // kStoppedStatus, the frame of that moment left on the page.
-  void StopAt(Nanos until) { stopAt_ = until; }
+  // Past the moment of StopAt (the status kStoppedStatus here) the frame of
+  // that moment is left on the page.
   // The kept saved files replace the installed ones now; files the game
   // replaces later are copied into the kept folder within a fifth of a
   // second, and the page keeps them (host/web/saves.js). A failure shows in
@@ -77,12 +75,10 @@ class WebHost : public host::WallHost {
   bool WaitOnWall(Nanos until) override;
   bool Draw(const Frame& frame) override;
   void WaitBegins(Nanos until, std::optional<Nanos>& rest) override;
-  void CheckStop(Nanos to);
   void Persist(bool now = false);
   void Took(const host::TimedKey& key);
   void KeyWaitChanged(bool waiting) override;
 
-  Nanos stopAt_ = std::numeric_limits<Nanos>::max();
   web::BrowserKeyboard keyboard_;
   host::PadKeys pads_;  // the page's game controllers and on-screen buttons
   // How many controllers went, the page's count of times it was hidden and

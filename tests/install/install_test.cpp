@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "tests/install/archive_package.h"
+#include "tests/replay/level_one_plan.h"
 #include "tests/replay/real_window.h"
 #include "tests/replay/replay_support.h"
 
@@ -42,7 +44,7 @@ std::string IconFile(int size) {
 std::set<std::string> GameFiles() {
   std::set<std::string> files = {"bin/zwerk-day", "share/applications/" + kId + ".desktop",
                                  "share/metainfo/" + kId + ".metainfo.xml",
-                                 "share/man/man6/zwerk-day.6"};
+                                 "share/man/man6/zwerk-day.6", "share/mime/packages/zwerk-day.xml"};
   for (const auto& entry : fs::directory_iterator(BuildDir() / "data"))
     if (entry.path().filename().string()[0] != '.')
       files.insert("share/zwerk-day/" + entry.path().filename().string());
@@ -120,7 +122,8 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
   EXPECT_EQ(entryCheck.status, 0) << entryCheck.out << entryCheck.err;
   EXPECT_EQ(entryCheck.out + entryCheck.err, "") << "not even a hint";
   const std::string entry = ReadFile(desktop);
-  EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day");
+  EXPECT_EQ(DesktopValue(entry, "Exec"), "zwerk-day %f") << "a run file opened is watched";
+  EXPECT_EQ(DesktopValue(entry, "MimeType"), "application/x-zwerk-day-run;");
   EXPECT_EQ(DesktopValue(entry, "Icon"), kId);
   EXPECT_EQ(DesktopValue(entry, "StartupWMClass"), kId) << "the window's class";
   EXPECT_EQ(DesktopValue(entry, "Categories"), "Game;SportsGame;");
@@ -147,6 +150,35 @@ TEST(Install, TheMenuEntryAndTheDescriptionValidate) {
     inMeta.insert((*m)[1]);
   EXPECT_FALSE(inReadme.empty());
   EXPECT_EQ(inMeta, inReadme);
+}
+
+// A run file on a desktop with the install's data: its type found by its
+// name and by its first bytes, and opened with the game.
+TEST(Install, ARunFileIsOfTheGamesTypeAndOpensWithIt) {
+  TempDir dir;
+  const fs::path prefix = dir.path() / "prefix", share = prefix / "share";
+  Install(prefix);
+  const RunResult mime = RunProgram(Tool("update-mime-database"), {(share / "mime").string()});
+  ASSERT_EQ(mime.status, 0) << mime.out << mime.err;
+  const RunResult desktop =
+      RunProgram(Tool("update-desktop-database"), {(share / "applications").string()});
+  ASSERT_EQ(desktop.status, 0) << desktop.out << desktop.err;
+  // The run file's header, whatever its name.
+  dir.Write("level-1.zwrun", "zwerk-day run 1\n");
+  dir.Write("renamed", "zwerk-day run 1\n");
+  ScopedVariable home("HOME", dir.path().c_str()),
+      dataHome("XDG_DATA_HOME", (dir.path() / "data").c_str()),
+      dataDirs("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str()),
+      configHome("XDG_CONFIG_HOME", (dir.path() / "config").c_str()),
+      generic("XDG_CURRENT_DESKTOP", nullptr), session("DESKTOP_SESSION", nullptr);
+  for (const char* file : {"level-1.zwrun", "renamed"}) {
+    const RunResult type =
+        RunProgram(Tool("xdg-mime"), {"query", "filetype", (dir.path() / file).string()});
+    EXPECT_EQ(type.out, "application/x-zwerk-day-run\n") << file << ": " << type.err;
+  }
+  const RunResult opener =
+      RunProgram(Tool("xdg-mime"), {"query", "default", "application/x-zwerk-day-run"});
+  EXPECT_EQ(opener.out, kId + ".desktop\n") << opener.err;
 }
 
 // Nothing that ships names a folder of the machine that built it, in __FILE__
@@ -490,6 +522,66 @@ TEST(InstalledGame, StartsFromAnywhereShowsTheMenuAndKeepsItsSavesInTheUsersFold
   EXPECT_TRUE(FilesBelow(home).empty()) << "XDG_DATA_HOME, not the home, holds the saves";
   EXPECT_EQ(FilesBelow(configHome), std::set<std::string>{"zwerk-day/settings.ini"})
       << "the window's settings are kept in XDG_CONFIG_HOME";
+}
+
+// The id of the window whose title matches `title`, looked for up to ten
+// seconds; empty when none came.
+std::string WindowTitled(const XTools& tools, const std::string& title) {
+  std::string id;
+  for (int i = 0; i < 100 && id.empty(); ++i) {
+    std::istringstream(RunProgram(tools.path.at("xdotool"), {"search", "--name", title}).out) >> id;
+    if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return id;
+}
+
+// A run file opened on the desktop, by its type, as a file manager opens it:
+// the installed game watches it, Esc leaves, and nothing is written, not even
+// the save folder or the settings.
+TEST(InstalledGame, ARunFileOpenedOnTheDesktopIsWatchedWritingNothing) {
+  const XTools tools;
+  if (!tools.missing.empty()) GTEST_SKIP() << "the window test needs " << tools.missing;
+  Scenario s;
+  const RunResult kept = KeepLevelOneRunForTheMonk(s);
+  const fs::path run = s.dir.path() / "my best.zwrun";
+  ASSERT_TRUE(fs::exists(s.game() / "runs/level-1.zwrun")) << kept.err;
+  fs::copy_file(s.game() / "runs/level-1.zwrun", run);
+  const fs::path prefix = s.dir.path() / "prefix", share = prefix / "share",
+                 home = s.dir.path() / "home", dataHome = s.dir.path() / "xdg-data",
+                 configHome = s.dir.path() / "xdg-config";
+  Install(prefix);
+  ASSERT_EQ(RunProgram(Tool("update-mime-database"), {(share / "mime").string()}).status, 0);
+  ASSERT_EQ(RunProgram(Tool("update-desktop-database"), {(share / "applications").string()}).status,
+            0);
+  fs::create_directories(home);
+  VirtualDisplay display(tools.path.at("Xvfb"), s.dir.path());
+  if (!display.running()) GTEST_SKIP() << "no X server could be started: " << display.log();
+
+  const std::string path = (prefix / "bin").string() + ":" + std::getenv("PATH");
+  const ScopedVariable noData("ZWERK_DATA_DIR", nullptr), user("HOME", home.c_str()),
+      data("XDG_DATA_HOME", dataHome.c_str()), config("XDG_CONFIG_HOME", configHome.c_str()),
+      dataDirs("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str()),
+      programs("PATH", path.c_str()), generic("XDG_CURRENT_DESKTOP", nullptr);
+  Background open(Tool("gio"), {"open", run.string()}, home, s.dir.path() / "open.log");
+  const std::string id = WindowTitled(tools, "^Zwerk Day - watching a run");
+  ASSERT_FALSE(id.empty()) << "no watch: " << s.dir.Read("open.log");
+  RunProgram(tools.path.at("xdotool"), {"windowfocus", id});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RunProgram(tools.path.at("xdotool"), {"key", "Escape"});
+  std::string still = id;
+  for (int i = 0; i < 100 && !still.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    still.clear();
+    std::istringstream(
+        RunProgram(tools.path.at("xdotool"), {"search", "--name", "^Zwerk Day"}).out) >>
+        still;
+  }
+  EXPECT_TRUE(still.empty()) << "Esc left the watch";
+  EXPECT_EQ(open.Stop(), 0) << s.dir.Read("open.log");
+  display.Stop();
+  EXPECT_FALSE(fs::exists(dataHome)) << "no save folder made";
+  EXPECT_FALSE(fs::exists(configHome)) << "no setting written";
+  EXPECT_TRUE(FilesBelow(home).empty());
 }
 
 }  // namespace

@@ -38,6 +38,15 @@ TEST(GameOptions, EachOptionLandsInItsField) {
        [](GameOptions& o) { o.window.scaling = settings::Scaling::kWholeFactors; }},
       {{"--scaling=whole", "--scaling=fill"},
        [](GameOptions& o) { o.window.scaling = settings::Scaling::kFill; }},
+      {{"--watch", "runs/level-1.zwrun"},
+       [](GameOptions& o) { o.watchFile = "runs/level-1.zwrun"; }},
+      // As the desktop opens a run file: its name alone, among options.
+      {{"--fullscreen", "level-2.zwrun"},
+       [](GameOptions& o) {
+         o.window.fullscreen = true;
+         o.watchFile = "level-2.zwrun";
+       }},
+      {{"a.zwrun", "--watch=b.zwrun"}, [](GameOptions& o) { o.watchFile = "b.zwrun"; }},
       // A value that looks like an option is still the value.
       {{"--data", "--window"}, [](GameOptions& o) { o.dataDir = "--window"; }},
       {{"--data", "a", "--save-dir", "b", "--trace", "t", "--fullscreen", "--scale", "2",
@@ -59,6 +68,7 @@ TEST(GameOptions, EachOptionLandsInItsField) {
     EXPECT_EQ(got.dataDir, expected.dataDir);
     EXPECT_EQ(got.saveDir, expected.saveDir);
     EXPECT_EQ(got.traceFile, expected.traceFile);
+    EXPECT_EQ(got.watchFile, expected.watchFile);
     EXPECT_EQ(got.window, expected.window);
     EXPECT_EQ(got.help, expected.help);
     EXPECT_EQ(got.version, expected.version);
@@ -74,7 +84,11 @@ TEST(GameOptions, BadCommandLinesAreRefusedNamingWhatIsWrong) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"-h"}, "unknown option -h"},
       {{"--"}, "unknown option --"},
-      {{"game.dat"}, "unexpected argument game.dat"},
+      {{"a.zwrun", "game.dat"}, "unexpected argument game.dat"},
+      {{"--watch", "a.zwrun", "b.zwrun"}, "unexpected argument b.zwrun"},
+      {{"--watch="}, "--watch needs a run file"},
+      {{"--watch", "a.zwrun", "--play", "keys.txt"}, "--watch plays no --play script"},
+      {{"a.zwrun", "--record", "keys.txt"}, "--watch records no keys"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--fullscreen=1"}, "--fullscreen takes no value"},
       {{"--data"}, "--data needs a value"},
@@ -121,7 +135,7 @@ TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
   const std::string help = GameHelpText();
   for (const char* option :
        {"--data DIR", "--save-dir DIR", "--fullscreen", "--window", "--scale N", "--aspect 4:3",
-        "--aspect square", "--trace FILE", "--help", "--version"})
+        "--aspect square", "--trace FILE", "--watch FILE", "--help", "--version"})
     EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
   // The art folder's places, in the order they are tried.
   std::size_t at = help.find("art folder is the first of");

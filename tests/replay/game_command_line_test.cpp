@@ -56,7 +56,7 @@ TEST(GameCommandLine, ABadCommandLineIsOneLineAndStatusTwoBeforeAnyWindow) {
       {"--data"},
       {"--data", (dir.path() / "missing").string()},
       {"--trace", (dir.path() / "no" / "such" / "folder" / "t.jsonl").string()},
-      {"stray"},
+      {"level-1.zwrun", "stray"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front());

@@ -54,4 +54,14 @@ inline void PlayLevelOneForTheMonk(Scenario& s) {
   PressLevelOneTricks(s);
 }
 
+// That run played to its level end and past its screen, which keeps it in
+// the save folder's runs/ as a new high score.
+inline RunResult KeepLevelOneRunForTheMonk(Scenario& s) {
+  PlayLevelOneForTheMonk(s);
+  s.PressAfterRecord(
+      [](const TraceRecord& r) { return r.at == "screenEnd" && r["screenNumber"] == 5; }, 1000,
+      "Enter");
+  return s.Run(s.keys.last() + 3000);
+}
+
 }  // namespace zwerk::test::replay

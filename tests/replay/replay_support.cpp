@@ -407,6 +407,20 @@ std::string ArrowKeyString(const std::string& name) {
   return std::string{'\0', kScanCodes.at(name)};
 }
 
+std::map<std::string, std::string> FolderContents(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    if (!entry.is_regular_file()) {
+      files[name] = entry.is_directory() ? "(a folder)" : "(not a plain file)";
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
 std::string SavedLine(const std::vector<int>& values) {
   std::string line;
   for (std::size_t i = 0; i < values.size(); ++i) {

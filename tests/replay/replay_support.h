@@ -161,6 +161,10 @@ void LoseAllLives(Scenario& scenario, int level, int bailX);
 // The key string of an arrow key's script name ("Up", "Down", "Left", "Right").
 std::string ArrowKeyString(const std::string& name);
 
+// Every file under `dir` and its bytes (a folder, a pipe: a mark of its
+// own): what "nothing written" is held against.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& dir);
+
 // A saved file in the game's own form: each item but the last in a field of
 // 14 characters, a sign position, the digits and a space, then CR LF.
 std::string SavedLine(const std::vector<int>& values);

@@ -15,21 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file under `dir` and its bytes: what "nothing written" is held against.
-std::map<std::string, std::string> Contents(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string name = fs::relative(entry.path(), dir).string();
-    if (!entry.is_regular_file()) {
-      files[name] = "(not a plain file)";
-      continue;
-    }
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
-
 int FirstScore(const std::string& savedFile) { return std::stoi(savedFile); }
 
 RunResult Verify(const fs::path& data, const fs::path& run, std::vector<std::string> more = {}) {
@@ -56,11 +41,7 @@ std::vector<std::string> RideRecords(const std::vector<TraceRecord>& trace) {
 
 TEST(RunFiles, AHighScoreKeepsItsRideWhichVerifiesToTheSameFrames) {
   Scenario s;
-  PlayLevelOneForTheMonk(s);
-  s.PressAfterRecord(
-      [](const TraceRecord& r) { return r.at == "screenEnd" && r["screenNumber"] == 5; }, 1000,
-      "Enter");
-  const RunResult played = s.Run(s.keys.last() + 3000);
+  const RunResult played = KeepLevelOneRunForTheMonk(s);
   const fs::path kept = s.game() / "runs" / "level-1.zwrun";
   ASSERT_TRUE(fs::is_regular_file(kept)) << played.err;
   const int high = FirstScore(s.ReadGameFile("hs._dt"));
@@ -71,13 +52,13 @@ TEST(RunFiles, AHighScoreKeepsItsRideWhichVerifiesToTheSameFrames) {
 
   // Verified on a fresh install: nothing of the player's is needed, nothing written.
   fs::copy_file(kept, s.dir.path() / "kept.zwrun");
-  const auto installed = Contents(s.base());
+  const auto installed = FolderContents(s.base());
   const fs::path verifyTrace = s.dir.path() / "verify.jsonl";
   const RunResult verified =
       Verify(s.base(), s.dir.path() / "kept.zwrun", {"--trace", verifyTrace.string()});
   EXPECT_EQ(verified.status, 0) << verified.err;
   EXPECT_EQ(verified.out, "level 1, Wex Plimb, speed 3: score " + std::to_string(high) + "\n");
-  EXPECT_EQ(Contents(s.base()), installed) << "a check writes nothing";
+  EXPECT_EQ(FolderContents(s.base()), installed) << "a check writes nothing";
   const std::vector<std::string> ride = RideRecords(played.trace);
   ASSERT_GT(ride.size(), 5u * 135);
   EXPECT_EQ(RideRecords(ReadTrace(verifyTrace)), ride) << "every frame of the ride, to the ns";
@@ -136,8 +117,8 @@ TEST(RunFiles, WhatIsNoRunFileIsRefusedOnOneLineAndNothingIsWritten) {
       {"fifo.zwrun", "zwerk"},          {"huge.zwrun", "larger than"},
       {"missing.zwrun", "not found"},
   };
-  const auto installed = Contents(s.base());
-  const auto around = Contents(dir);
+  const auto installed = FolderContents(s.base());
+  const auto around = FolderContents(dir);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const RunResult result = Verify(s.base(), dir / c.file);
@@ -146,8 +127,8 @@ TEST(RunFiles, WhatIsNoRunFileIsRefusedOnOneLineAndNothingIsWritten) {
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
-  EXPECT_EQ(Contents(s.base()), installed);
-  EXPECT_EQ(Contents(dir), around);
+  EXPECT_EQ(FolderContents(s.base()), installed);
+  EXPECT_EQ(FolderContents(dir), around);
 }
 
 }  // namespace
