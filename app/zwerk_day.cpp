@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/device.h"
 #include "host/sdl/kept_settings.h"
+#include "host/sdl/message_box.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/watch_control.h"
 #include "host/window_icon.h"
@@ -17,6 +19,7 @@
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
 #include "launch/game_options.h"
+#include "launch/player_notes.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
 #include "recording/run_file.h"
@@ -31,6 +34,11 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr int kNoWindowOrOutput = 1;
 constexpr int kFatal = 255;
+// The lines of a game that ended well which its window's title showed too.
+constexpr std::string_view kToldInTheTitle[] = {
+    "zwerk-day: screenshot ", "zwerk-day: no screenshot", "zwerk-day: waiting for another",
+    "zwerk-day: saving, the other game's save ended"};
+
 constexpr int kNotTheClaimedEnd = 1;  // a watched run's, as zwerk-replay --verify says
 
 // Plays the kept run to its level end and shows the level-end screen until a
@@ -68,7 +76,8 @@ int Watch(zwerk::Device& device, zwerk::SdlHost& host, const zwerk::recording::R
 
 // `console`: the player reads stderr; otherwise a run file that cannot be
 // watched is told in the window too.
-int Play(int argc, char** argv, bool console) {
+int Play(int argc, char** argv, bool console, zwerk::launch::PlayerNotes& notes) {
+  using Kind = zwerk::launch::PlayerNotes::Kind;
   zwerk::launch::GameOptions options;
   zwerk::launch::GameFolders folders;
   std::vector<zwerk::host::TimedKey> played;
@@ -97,12 +106,15 @@ int Play(int argc, char** argv, bool console) {
     zwerk::recording::Outputs::Check("zwerk-day", outputPaths);
   } catch (const zwerk::launch::UsageError& e) {
     std::cerr << "zwerk-day: " << e.what() << " (see zwerk-day --help)\n";
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   } catch (const zwerk::recording::KeyScriptFileError& e) {
     std::cerr << "zwerk-day: --play: " << e.what() << " (see zwerk-day --help)\n";
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   } catch (const zwerk::recording::OutputError& e) {
     std::cerr << e.what() << " (see zwerk-day --help)\n";
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   }
   if (badRun && console) {
@@ -118,6 +130,8 @@ int Play(int argc, char** argv, bool console) {
         std::cerr);
     settings.screenshots = folders.screenshots;
     settings.icon = folders.art / zwerk::host::kWindowIconFile;
+    // The settings' warnings in one box before the window, which would hide it.
+    settings.warningsTold = [&notes] { notes.ShowGathered(Kind::kWarning); };
     // A watch keeps nothing, not even the window's place.
     if (options.watchFile) settings.keepPlace = nullptr;
     if (watched) {
@@ -131,6 +145,7 @@ int Play(int argc, char** argv, bool console) {
   } catch (const std::exception& e) {
     // Without a window the run file's fault is still the one to tell.
     std::cerr << "zwerk-day: " << (badRun ? *badRun : std::string(e.what())) << '\n';
+    notes.ShowGathered(Kind::kError);
     return badRun ? kBadArguments : kNoWindowOrOutput;
   }
   zwerk::launch::EndOnSignalsAsOnClose();
@@ -152,6 +167,8 @@ int Play(int argc, char** argv, bool console) {
     outputs.emplace("zwerk-day", outputPaths);
   } catch (const zwerk::recording::OutputError& e) {
     std::cerr << e.what() << '\n';
+    host.reset();
+    notes.ShowGathered(Kind::kError);
     return kBadArguments;
   }
   host->PlayKeys(std::move(played));
@@ -202,14 +219,23 @@ int Play(int argc, char** argv, bool console) {
   }
   status = zwerk::launch::StatusAfterSignals(status);
   // A trace or recording cut short makes a normal end a failed one.
-  return !outputs->Close() && status == 0 ? kNoWindowOrOutput : status;
+  if (!outputs->Close() && status == 0) status = kNoWindowOrOutput;
+  // What went wrong, once the window has gone. After a good end only what
+  // the window's title did not say (settings that could not be written).
+  host.reset();
+  if (status == 0)
+    notes.ShowGathered(Kind::kWarning, kToldInTheTitle);
+  else
+    notes.ShowGathered(Kind::kError);
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool console = zwerk::launch::UseTheStartingConsole();
+  const zwerk::launch::StartingConsole console;
+  zwerk::launch::PlayerNotes notes(console.read(), zwerk::sdl::ShowMessageBox);
   zwerk::launch::IgnoreWriteSignals();
   zwerk::recording::StandardOutput out("zwerk-day");
-  return out.StatusAtEnd(Play(argc, argv, console), kNoWindowOrOutput);
+  return out.StatusAtEnd(Play(argc, argv, console.terminal(), notes), kNoWindowOrOutput);
 }

@@ -89,9 +89,6 @@ class Device {
       const std::optional<std::vector<std::int16_t>>& theirs)>;
   void SaveIntegers(std::string_view name, std::size_t count, const MergeIntegers& merge,
                     const std::function<void()>& afterward = {});
-  // Replaces `folder`/`name` in the save folder whole, the folder made first
-  // where it is missing. Only from a save's `afterward`, under its lock.
-  void WriteSaveFolderFile(std::string_view folder, std::string_view name, std::string_view bytes);
   // How long a save waits for another game's lock before it gives up.
   static constexpr host::Nanos kLockPatience = 60'000'000'000;
   void SetLockPatience(host::Nanos patience) { lockPatience_ = patience; }

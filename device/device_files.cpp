@@ -90,15 +90,4 @@ std::vector<std::int16_t> Device::ReadIntegers(std::string_view name, std::size_
   return *values;
 }
 
-void Device::WriteSaveFolderFile(std::string_view folder, std::string_view name,
-                                 std::string_view bytes) {
-  const std::filesystem::path dir = saveDir_ / std::string(folder);
-  std::error_code ec;
-  std::filesystem::create_directory(dir, ec);
-  if (ec) Fatal(file_io::CauseOf(ec.default_error_condition().value()), dir.string());
-  const std::filesystem::path target = dir / std::string(name);
-  if (file_io::Cause cause = file_io::ReplaceFile(target, bytes); !cause.empty())
-    Fatal(cause, target.string());
-}
-
 }  // namespace zwerk

@@ -46,7 +46,7 @@ std::string_view WithoutSaveFolder() { return "no AppData folder"; }
 }  // namespace system
 
 FolderNames PlatformFolderNames() {
-  return {"%APPDATA%\\zwerk-day", "settings.ini beside the saved files",
+  return {"%APPDATA%\\zwerk-day", "%APPDATA%\\zwerk-day\\settings.ini\n  (also with --save-dir)",
           "in Pictures\\zwerk-day of the user's folder"};
 }
 

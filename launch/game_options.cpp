@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "launch/game_folders.h"
+#include "launch/game_help.h"
 #include "os/terminal_text.h"
 #include "os/utf8_path.h"
 
@@ -131,6 +132,8 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 }
 
 std::string GameHelpText() {
+  const FolderNames folders = PlatformFolderNames();
+  const SystemHelp system = ThisSystemsHelp();
   return R"(usage: zwerk-day [OPTION]... [RUN-FILE]
 A small skateboarding game: pick a skater, choose a speed and ride five levels.
 With a RUN-FILE (as --watch RUN-FILE), watch the kept ride in it.
@@ -149,8 +152,9 @@ Options:
   --scaling whole   enlarge by whole factors only, black around (4:3 needs
                     1600x1200 for whole 5x6 pixels; below that every row is
                     whole and only the width is sharp-scaled to the shape)
-  --trace FILE      write a JSON Lines record of every frame of the run to FILE,
-                    with the window's clock (wallUs) and frames shown (shown)
+  --trace FILE      write a JSON Lines record of every frame of the run to
+                    FILE, with the window's clock (wallUs) and frames shown
+                    (shown)
   --play FILE       play the key script FILE (zwerk-replay's format) at its
                     moments of the game's clock; Esc twice takes the keys back
   --record FILE     write every key the game takes to FILE as a key script,
@@ -168,24 +172,22 @@ Options may also be written as --name=value.
 
 Where the game looks for its files:
   The art folder is the first of:
-    1. the folder given with --data
-    2. $ZWERK_DATA_DIR
-    3. PREFIX/share/zwerk-day, where this program lies in PREFIX/bin or
-       PREFIX/games (an install)
-    4. data/ beside this program (a build folder)
-  The saved files (state._dt: unlocks, hs._dt: high scores) are kept in
-    --save-dir DIR, else )" +
-         std::string(PlatformFolderNames().saves) + R"(.
+)" + std::string(system.artFolders) +
+         R"(  The saved files (state._dt: unlocks, hs._dt: high scores) are kept in
+    --save-dir DIR, else
+    )" + std::string(folders.saves) +
+         R"(.
   A saved file missing there is made from the fresh copy in the art folder;
   an existing one is never replaced.
   The settings, )" +
-         std::string(PlatformFolderNames().settings) + R"(, are written when the window closes:
-  [window] its place and size (x, y, width, height), maximised, fullscreen,
-  aspect and scaling as last chosen, pause_when_away (yes: a ride pauses when the window
-  loses the focus or is minimised); [keys] and [controller] other keyboard
-  keys and controller buttons for the game's keys, by SDL's names, e.g.
-  "Up = W, Keypad 8" or "Space = leftshoulder". A bad line is warned about
-  and left at its default; the command line wins over the file.
+         std::string(folders.settings) + R"(, are written when the
+  window closes: [window] its place and size (x, y, width, height),
+  maximised, fullscreen, aspect and scaling as last chosen, pause_when_away
+  (yes: a ride pauses when the window loses the focus or is minimised);
+  [keys] and [controller] other keyboard keys and controller buttons for the
+  game's keys, by SDL's names, e.g. "Up = W, Keypad 8" or "Space =
+  leftshoulder". A bad line is warned about and left at its default; the
+  command line wins over the file.
 
 Keys:
   arrows     move in menus          Enter   choose
@@ -193,26 +195,21 @@ Keys:
   Tricks: Up for an ollie, then while in the air
           Down kickflip, Up indy grab, Left impossible, Right shuv-it
   Alt+Enter or F11   fullscreen or back to the window
-  PrintScreen, F12   save the picture )" +
-         std::string(PlatformFolderNames().screenshots) + R"( as two
-                     PNG files: NAME.png, 320x200, and in 4:3 (not with
-                     --aspect square) NAME-4x3.png, 1600x1200; both names (or
-                     why they could not be written) are shown in the window's
-                     title for a few seconds
+  PrintScreen, F12   save the picture as two PNG files
+                     )" +
+         std::string(folders.screenshots) +
+         R"(:
+                     NAME.png, 320x200 as the game draws it, and in 4:3 (not
+                     with --aspect square) NAME-4x3.png beside it, 1600x1200
+                     in the old monitor's shape; both names (or why they
+                     could not be written) are shown in the window's title
+                     for a few seconds
   A game controller: d-pad or left stick as the arrows, A Enter, B Esc,
                      X and Start Space, Y the letter Y
   While the game waits for a key, the window's title says what to press.
 
-Exit status: 0 when the game is left through its menu or its window is
-closed, 1 when the window cannot be opened or a --trace or --record file
-could not be written whole (said once on stderr; the game plays on) or this
-help or the version could not be written or a watched run did not reach the
-score its file claims, 2 for a
-bad command line or a RUN-FILE that is no run file this version plays (said on
-stderr, or in the window when there is no terminal), 255 after a fatal error (a missing or damaged file, a
-folder that cannot be written), 128+N when signal N (SIGTERM, SIGINT, SIGHUP)
-ended it as closing the window does, every save kept.
-)";
+)" + std::string(system.messages) +
+         "\n" + std::string(system.exitStatus);
 }
 
 std::string GameVersionText() { return "zwerk-day " ZWERK_VERSION "\n"; }

@@ -24,12 +24,15 @@ void ReadUnlockFlags(Device& device, GameState& state);
 HighScores ReadHighScores(Device& device);
 // A write takes the save folder's lock and, when another game changed the
 // file since this one read it, merges (save/saved_merge.h) before writing;
-// the state then holds the flags written.
+// the state then holds the flags written. Under the same lock a run another
+// game wrote and was killed before putting in place is put there when
+// hs._dt holds its score (WriteHighScores).
 void WriteUnlockFlags(Device& device, GameState& state);
 // With the ride of a new high score on `level`: under the same lock, once
 // the scores are written, its run file replaces runs/level-N.zwrun when its
 // score is the one the file keeps; a higher score another game saved keeps
-// that game's run.
+// that game's run. The run is written whole beside its place before the
+// scores land, so a game killed between the two leaves it for the next save.
 struct KeptRun {
   int level;  // 1..kLevelCount
   std::int16_t score;

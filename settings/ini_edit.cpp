@@ -73,11 +73,10 @@ std::string WithValues(std::string_view text, std::string_view section,
       if (!SameName(line.name, values[v].name)) continue;
       std::string edited = Replaced(raw[i], values[v].value);
       // A line grown past what the reader takes stays as it was; the value
-      // added after it then wins.
+      // added after it then wins, whatever lines of the name came before.
       const std::size_t content = edited.size() - (edited.ends_with('\n') ? 1 : 0);
-      if (content > kMaxIniLine) continue;
-      raw[i] = std::move(edited);
-      set[v] = true;
+      set[v] = content <= kMaxIniLine;
+      if (set[v]) raw[i] = std::move(edited);
     }
   }
 

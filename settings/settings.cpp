@@ -380,28 +380,41 @@ std::optional<std::string> KeepWindow(const fs::path& file, const Settings& star
       changed.push_back({std::string(rule.name), *value});
   if (changed.empty()) return std::nullopt;
 
-  const FileText read = ReadSettingsText(file);
   const std::string notKept = "; it is left as it is, without the window's place";
-  if (read.state == FileText::kNotRead) return read.why + notKept;
-  if (read.state == FileText::kMissing) {
-    Settings fresh;
-    fresh.x = now.x;
-    fresh.y = now.y;
-    fresh.width = now.width;
-    fresh.height = now.height;
-    fresh.maximised = now.maximised;
-    fresh.window = now.window;
-    if (const std::optional<std::string> problem = SaveSettings(file, fresh))
-      return "the window's place was not kept: " + *problem;
-    return std::nullopt;
+  // Made again from the file as it is when another program (an editor the
+  // player saves in) changed it while it was written; past this many tries
+  // the file is left to that program.
+  constexpr int kTries = 20;
+  for (int tries = 1;; ++tries) {
+    const FileText read = ReadSettingsText(file);
+    if (read.state == FileText::kNotRead) return read.why + notKept;
+    std::string text;
+    if (read.state == FileText::kMissing) {
+      Settings fresh;
+      fresh.x = now.x;
+      fresh.y = now.y;
+      fresh.width = now.width;
+      fresh.height = now.height;
+      fresh.maximised = now.maximised;
+      fresh.window = now.window;
+      text = FormatSettings(fresh);
+      std::error_code ec;
+      fs::create_directories(file.parent_path(), ec);
+      if (ec) return "the window's place was not kept: " + ec.message();
+    } else {
+      if (ParseSettings(read.text).GaveNoSetting())
+        return "gives the game no setting, so it is not the game's settings file" + notKept;
+      text = WithValues(read.text, "window", changed);
+      if (text.size() > kMaxFileBytes) return "would grow too large" + notKept;
+    }
+    const file_io::Cause cause = file_io::ReplaceFile(file, text, [&] {
+      const FileText there = ReadSettingsText(file);
+      return there.state == read.state && there.text == read.text;
+    });
+    if (cause.empty()) return std::nullopt;
+    if (cause != file_io::kChangedMeanwhile || tries == kTries)
+      return "the window's place was not kept: " + cause;
   }
-  if (ParseSettings(read.text).GaveNoSetting())
-    return "gives the game no setting, so it is not the game's settings file" + notKept;
-  const std::string text = WithValues(read.text, "window", changed);
-  if (text.size() > kMaxFileBytes) return "would grow too large" + notKept;
-  if (const file_io::Cause cause = file_io::ReplaceFile(file, text); !cause.empty())
-    return "the window's place was not kept: " + cause;
-  return std::nullopt;
 }
 
 settings::WindowOptions Merged(const settings::WindowOptions& commandLine, const Settings& file) {

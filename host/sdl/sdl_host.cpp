@@ -84,16 +84,24 @@ struct SdlHost::Impl {
   Impl(SdlHost& host, const WindowSettings& asked)
       : self(host),
         settings(asked),
+        remap(Remapped(asked)),
         screen(kTitle, asked.aspect, asked.scale, asked.fullscreen, asked.scaling, asked.saved,
                asked.maximised),
         display(screen.window()),
         titleBar(screen.window()) {
-    std::vector<std::string> warnings;
-    remap = sdl::KeyRemap(asked.keys, asked.buttons, warnings);
-    settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
     SDL_StartTextInput();
     if (!asked.icon.empty()) SetIcon(asked.icon);
     if (asked.watch) ShowWatch();
+  }
+
+  // The player's keys as SDL knows the keyboard, before the window opens:
+  // their warnings are the settings file's too, told with the rest.
+  static sdl::KeyRemap Remapped(const WindowSettings& asked) {
+    std::vector<std::string> warnings;
+    sdl::KeyRemap remap(asked.keys, asked.buttons, warnings);
+    settings::TellWarnings(std::cerr, "zwerk-day: settings: ", warnings);
+    if (asked.warningsTold) asked.warningsTold();
+    return remap;
   }
 
   // Without its icon the window has the system's, and the game plays.
@@ -352,6 +360,7 @@ struct SdlHost::Impl {
   SdlHost& self;
   WindowSettings settings;
   VideoSystem video;
+  sdl::KeyRemap remap;
   sdl::SdlScreen screen;
   sdl::DisplayWait display;
   sdl::TitleBar titleBar;
@@ -365,7 +374,6 @@ struct SdlHost::Impl {
   bool drewSincePump = false;
   std::int64_t shown = 0;
   host::CloseRequest& close = self.close();
-  sdl::KeyRemap remap;
   bool textRemapped = false;  // the last key-down was remapped: its text is dropped
   bool focused = true, minimised = false;
   bool pausedWhileAway = false;  // Space was pressed for this time away

@@ -46,6 +46,9 @@ struct WindowSettings {
   // game's pause, once each time the player looks away.
   bool pauseWhenAway = true;
   std::vector<settings::Binding> keys, buttons;  // the player's other keys and buttons
+  // Called once every warning about the settings is told, before the window
+  // opens (SDL's video system has started by then).
+  std::function<void()> warningsTold;
   // Told where the window is (as a window, not maximised) and whether it is
   // fullscreen and maximised when it closes.
   std::function<void(const host::Rect&, bool fullscreen, bool maximised)> keepPlace;

@@ -24,6 +24,10 @@ void PrepareVideo(const char* appId) {
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId, /*overwrite=*/0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, /*overwrite=*/0);
   SDL_SetHint(SDL_HINT_APP_NAME, "Zwerk Day");
+  // As the Windows manifest declares: sizes in the screen's real pixels on
+  // every monitor (Windows alone reads these; no other system has them).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
   if (std::getenv("SDL_VIDEODRIVER") || WaylandCanConnect()) return;
   // Every driver but the ones that cannot work here; none left is no display.
   std::string drivers;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "launch/game_folders.h"
+#include "tests/launch/system_help_expected.h"
 
 namespace zwerk::launch {
 namespace {
@@ -137,12 +140,12 @@ TEST(GameOptions, HelpNamesEveryOptionTheFoldersInOrderAndTheKeys) {
        {"--data DIR", "--save-dir DIR", "--fullscreen", "--window", "--scale N", "--aspect 4:3",
         "--aspect square", "--trace FILE", "--watch FILE", "--help", "--version"})
     EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
-  // The art folder's places, in the order they are tried.
+  // The art folder's places, in the order they are tried, then the saves.
   std::size_t at = help.find("art folder is the first of");
   ASSERT_NE(at, std::string::npos);
-  for (const char* place :
-       {"1. the folder given with --data", "2. $ZWERK_DATA_DIR", "3. PREFIX/share/zwerk-day",
-        "4. data/ beside this program", "--save-dir DIR, else"}) {
+  std::vector<std::string> places = ArtFolderPlaces();
+  places.push_back("--save-dir DIR, else");
+  for (const std::string& place : places) {
     const std::size_t next = help.find(place, at);
     EXPECT_NE(next, std::string::npos) << place << " (in this order)";
     if (next != std::string::npos) at = next;
@@ -165,11 +168,22 @@ namespace {
 
 TEST(GameOptions, HelpGivesTheStatusOfEveryWayTheGameEnds) {
   const std::string help = GameHelpText();
-  for (const char* status :
-       {"0 when the game is left through its menu or its window is\nclosed",
-        "1 when the window cannot be opened or a --trace or --record file\ncould not be written",
-        "2 for a\nbad command line", "255 after a fatal error", "128+N when signal N"})
+  for (const std::string& status : ExitStatuses())
     EXPECT_NE(help.find(status), std::string::npos) << status;
+}
+
+// A console of 80 columns shows each line on one row, with the cursor's
+// column to spare.
+TEST(GameOptions, EveryLineOfTheHelpFitsSeventyNineColumns) {
+  std::istringstream help(GameHelpText());
+  int lines = 0;
+  for (std::string line; std::getline(help, line); ++lines) {
+    std::size_t columns = 0;
+    for (const unsigned char c : line) columns += (c & 0xC0) != 0x80;  // UTF-8 characters
+    EXPECT_LE(columns, 79u) << line;
+    EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+  }
+  EXPECT_GT(lines, 60);
 }
 
 }  // namespace

@@ -324,9 +324,11 @@ RunResult Scenario::Run(std::int64_t untilMs, std::vector<std::string> args) {
   // Every replay starts from the installed files: the game rewrites its saved files.
   fs::remove_all(game());
   fs::copy(base(), game());
-  std::vector<std::string> all = {"--data",          game().string(),   "--keys",
-                                  keysFile.string(), "--until",         std::to_string(untilMs),
-                                  "--trace",         traceFile.string()};
+  // The game plays in its own folder, as one installed: art and saves together.
+  std::vector<std::string> all = {
+      "--data",  game().string(),   "--save-dir", game().string(),
+      "--keys",  keysFile.string(), "--until",    std::to_string(untilMs),
+      "--trace", traceFile.string()};
   all.insert(all.end(), args.begin(), args.end());
   RunResult result = RunProgram(ReplayProgram(), all);
   result.trace = ReadTrace(traceFile);

@@ -11,6 +11,17 @@
 namespace zwerk::test::replay {
 namespace {
 
+// The unlock key at the main menu, then out through the exit screen.
+void UnlockAndLeave(Scenario& s) {
+  PassIntro(s.keys);
+  s.keys.After(500, std::string(1, kUnlockKey));
+  s.keys.After(500, "Enter");  // dismisses the message
+  for (int i = 0; i < 3; ++i) s.keys.After(300, "Down");
+  s.keys.After(300, "Enter");   // exit
+  s.keys.After(1000, "Enter");  // the closing picture
+  s.dir.Write("run.keys", s.keys.Text());
+}
+
 TEST(UnlockKey, UnlocksTheYoxelForTheSelectScreenAndTheRun) {
   const std::string unlockKey(1, kUnlockKey);
   const std::string lowerCase(1, static_cast<char>(kUnlockKey - 'A' + 'a'));
@@ -92,13 +103,7 @@ TEST(UnlockKey, ChangesTheSaveFolderAndLeavesAReadOnlyArtFolderAsItWas) {
     ~Writable() { ::chmod(folder.c_str(), 0755); }
   } restore{art};
 
-  PassIntro(s.keys);
-  s.keys.After(500, std::string(1, kUnlockKey));
-  s.keys.After(500, "Enter");  // dismisses the message
-  for (int i = 0; i < 3; ++i) s.keys.After(300, "Down");
-  s.keys.After(300, "Enter");   // exit
-  s.keys.After(1000, "Enter");  // the closing picture
-  s.dir.Write("run.keys", s.keys.Text());
+  UnlockAndLeave(s);
   const RunResult run = RunProgram(
       ReplayProgram(), {"--data", art.string(), "--save-dir", save.string(), "--keys",
                         s.keysFile.string(), "--until", std::to_string(s.keys.last() + 5000)});
@@ -111,6 +116,25 @@ TEST(UnlockKey, ChangesTheSaveFolderAndLeavesAReadOnlyArtFolderAsItWas) {
       << "the unlock written, the high scores a fresh copy, nothing else";
   EXPECT_EQ(installed.at("state._dt"), SavedLine({0, 0}));
   EXPECT_EQ(Contents(art), installed) << "the art folder is as it was installed";
+}
+
+// A replay without --save-dir saves as the game would, but into a folder of
+// its own: the data folder's fresh saved files, which seed every new
+// player's, stay as shipped, and no folder is left behind.
+TEST(UnlockKey, WithoutASaveFolderTheDataFolderIsNotWritten) {
+  Scenario s;
+  const fs::path art = s.base(), temp = s.dir.path() / "temp";
+  fs::create_directories(temp);
+  const auto shipped = Contents(art);
+  UnlockAndLeave(s);
+  const ScopedVariable tmpdir("TMPDIR", temp.c_str());
+  const RunResult run =
+      RunProgram(ReplayProgram(), {"--data", art.string(), "--keys", s.keysFile.string(), "--until",
+                                   std::to_string(s.keys.last() + 5000)});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Contents(art), shipped) << "the data folder as shipped";
+  EXPECT_TRUE(fs::is_empty(temp)) << "the saves' folder is gone";
+  EXPECT_EQ(shipped.at("state._dt"), SavedLine({0, 0}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "device/key_string.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_support.h"
 
 namespace zwerk::sdl {
@@ -127,6 +128,42 @@ TEST(KeptSettings, TheCloseChangesOnlyWhatTheWindowChangedInTheFileAsItIsNow) {
   EXPECT_EQ(dir.Read("zwerk-day/settings.ini"), want);
   const std::string told = warnings.str();
   EXPECT_NE(told.find("line 12: [keys] names the game's keys"), std::string::npos) << told;
+}
+
+// Another program saving the file while the close writes it (an editor the
+// player saves in at that moment): the close makes its lines again from
+// what that program wrote, which stays.
+TEST(KeptSettings, AnEditSavedDuringTheCloseStaysWithTheWindowsPlace) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "zwerk-day");
+  const fs::path file = dir.path() / "zwerk-day" / "settings.ini";
+  dir.Write("zwerk-day/settings.ini", "[window]\nx = 10\ny = 20\nwidth = 800\nheight = 600\n");
+  std::ostringstream warnings;
+  const WindowSettings w = KeptWindowSettings({}, file, warnings);
+  const std::string edited =
+      "[window]\nx = 10\ny = 20\nwidth = 800\nheight = 600\n[keys]\nUp = W\n";
+  {
+    test::FileFaults faults;
+    faults.BeforeFlushes([&] { dir.Write("zwerk-day/settings.ini", edited); });
+    w.keepPlace({30, 20, 800, 600}, false, false);
+  }
+  EXPECT_EQ(warnings.str(), "");
+  std::string want = edited;
+  want.replace(want.find("x = 10"), 6, "x = 30");
+  EXPECT_EQ(dir.Read("zwerk-day/settings.ini"), want);
+
+  // A file first made by another program while the close makes it.
+  fs::remove(file);
+  const WindowSettings fresh = KeptWindowSettings({}, file, warnings);
+  {
+    test::FileFaults faults;
+    faults.BeforeFlushes([&] { dir.Write("zwerk-day/settings.ini", "[keys]\nUp = W\n"); });
+    fresh.keepPlace({5, 6, 640, 480}, false, false);
+  }
+  const std::string made = dir.Read("zwerk-day/settings.ini");
+  EXPECT_NE(made.find("Up = W"), std::string::npos) << made;
+  EXPECT_NE(made.find("x = 5\n"), std::string::npos) << made;
+  EXPECT_EQ(warnings.str(), "");
 }
 
 // A file of noise warns of its first lines and counts the rest; no byte of

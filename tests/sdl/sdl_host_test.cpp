@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,32 @@ TEST(SdlHostRemapTest, OtherKeysAndButtonsGiveTheGamesKeys) {
   const std::vector<std::string> want = {keys::kUp,    "e",        keys::kEnter, keys::kUp,
                                          keys::kSpace, keys::kEsc, keys::kEsc};
   EXPECT_EQ(KeyStringsOf(host), want);
+}
+
+// A key name SDL does not know is a settings warning like the file's own: told
+// before the window opens, where a box can show them all at once.
+TEST(SdlHostRemapTest, TheKeysWarningsAreToldBeforeTheWindowOpens) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  WindowSettings settings;
+  settings.keys = {{"Up", keys::kUp, "Wx"}};
+  std::ostringstream err;
+  std::streambuf* const before = std::cerr.rdbuf(err.rdbuf());
+  std::string toldBeforeTheWindow;
+  int windowsThen = -1, calls = 0;
+  settings.warningsTold = [&] {
+    ++calls;
+    toldBeforeTheWindow = err.str();
+    windowsThen = 0;
+    for (Uint32 id = 1; id < 1000; ++id) windowsThen += SDL_GetWindowFromID(id) != nullptr;
+  };
+  {
+    SdlHost host(settings);
+    std::cerr.rdbuf(before);
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(toldBeforeTheWindow.find("[keys] Up: SDL knows no key \"Wx\""), std::string::npos)
+      << toldBeforeTheWindow;
+  EXPECT_EQ(windowsThen, 0);
 }
 
 }  // namespace

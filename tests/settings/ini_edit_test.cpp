@@ -45,6 +45,11 @@ TEST(IniEdit, OnlyTheLinesOfTheValuesChangeAndMissingOnesJoinTheirSection) {
       {"[window]\n" + longComment + "\n[keys]\n",
        {{"x", "-100000"}},
        "[window]\n" + longComment + "\nx = -100000\n[keys]\n"},
+      // Also after an earlier line of the same name that could be set: the
+      // last line is the one read.
+      {"[window]\nx = 1\n" + longComment + "\n",
+       {{"x", "-100000"}},
+       "[window]\nx = -100000\n" + longComment + "\nx = -100000\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -23,6 +23,7 @@ import tempfile
 import time
 import unittest
 import zipfile
+from xml.etree import ElementTree
 
 WINDOWS = os.environ["ZWERK_WINDOWS_BUILD"]
 NATIVE = os.environ["ZWERK_NATIVE_BUILD"]
@@ -144,7 +145,9 @@ def read(path):
         return f.read()
 
 
-class WindowUnderWine(unittest.TestCase):
+class ReleaseUnpacked(unittest.TestCase):
+    """The release zip unpacked as a player does, and a virtual X server."""
+
     def setUp(self):
         self.work = tempfile.TemporaryDirectory()
         self.addCleanup(self.work.cleanup)
@@ -189,6 +192,31 @@ class WindowUnderWine(unittest.TestCase):
     def x_env(self):
         return wine_env(DISPLAY=self.display)
 
+    def close(self, window):
+        """As the close button does: WM_DELETE_WINDOW, not a kill."""
+        from Xlib import X, display, protocol
+        d = display.Display(self.display)
+        w = d.create_resource_object("window", int(window))
+        event = protocol.event.ClientMessage(
+            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        w.send_event(event, event_mask=X.NoEventMask)
+        d.flush()
+        d.close()
+
+    def close_until_ended(self, game, window):
+        # Asked again should Wine let the first request go unanswered (it can,
+        # on a busy machine, while the window is still settling in).
+        for _ in range(12):
+            self.close(window)
+            try:
+                return game.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+        return game.wait(timeout=5)
+
+
+class WindowUnderWine(ReleaseUnpacked):
     def test_the_released_game_shows_the_first_frame_closes_and_saves_in_appdata(self):
         saves = self.appdata()
         shutil.rmtree(saves, ignore_errors=True)
@@ -277,33 +305,11 @@ class WindowUnderWine(unittest.TestCase):
         for i, record in enumerate(expected):
             self.assertEqual(strip.sub(b"", seen[i]), record, f"record {i}")
 
-    def close_until_ended(self, game, window):
-        # Asked again should Wine let the first request go unanswered (it can,
-        # on a busy machine, while the window is still settling in).
-        for _ in range(12):
-            self.close(window)
-            try:
-                return game.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
-        return game.wait(timeout=5)
-
     def rgb(self, png, resize):
         out = subprocess.run(["convert", png] + resize + ["-depth", "8", "rgb:-"],
                              capture_output=True, check=True)
         return out.stdout
 
-    def close(self, window):
-        """As the close button does: WM_DELETE_WINDOW, not a kill."""
-        from Xlib import X, display, protocol
-        d = display.Display(self.display)
-        w = d.create_resource_object("window", int(window))
-        event = protocol.event.ClientMessage(
-            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
-            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-        w.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
-        d.close()
 
 
 class ReleaseZip(unittest.TestCase):
@@ -323,7 +329,8 @@ class ReleaseZip(unittest.TestCase):
     def test_it_holds_the_programs_the_dll_the_art_readme_and_licences(self):
         self.assertTrue(all(n.startswith(self.top + "/") for n in self.names), "one folder")
         art = sorted(n for n in os.listdir(os.path.join(WINDOWS, "data")) if not n.startswith("."))
-        expected = {"zwerk-day.exe", "zwerk-replay.exe", "SDL2.dll", "README.txt", "CHANGELOG.txt"}
+        expected = {"zwerk-day.exe", "zwerk-day.com", "tools/zwerk-replay.exe", "SDL2.dll",
+                    "README.txt", "CHANGELOG.txt"}
         expected |= {"data/" + n for n in art}
         self.assertEqual({n for n in self.files if not n.startswith("licences/")}, expected)
         for name in art:
@@ -333,7 +340,7 @@ class ReleaseZip(unittest.TestCase):
         self.assertIn(b"\r\n", self.files["README.txt"], "Windows line ends")
 
     def test_the_programs_need_no_dll_but_sdl2_and_the_systems(self):
-        for name in ("zwerk-day.exe", "zwerk-replay.exe", "SDL2.dll"):
+        for name in ("zwerk-day.exe", "zwerk-day.com", "tools/zwerk-replay.exe", "SDL2.dll"):
             with self.subTest(program=name), tempfile.NamedTemporaryFile() as f:
                 f.write(self.files[name])
                 f.flush()
@@ -342,11 +349,12 @@ class ReleaseZip(unittest.TestCase):
                 dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
                         if "DLL Name:" in line}
                 self.assertTrue(dlls, "an import table")
-                allowed = self.SYSTEM_DLLS | ({"sdl2.dll"} if name != "SDL2.dll" else set())
+                allowed = self.SYSTEM_DLLS | ({"sdl2.dll"} if name == "zwerk-day.exe" else set())
                 self.assertLessEqual(dlls, allowed)
 
     def test_the_game_has_no_console_the_replay_driver_has_one(self):
-        for name, subsystem in (("zwerk-day.exe", 2), ("zwerk-replay.exe", 3)):  # GUI, console
+        for name, subsystem in (("zwerk-day.exe", 2), ("zwerk-day.com", 3),  # GUI, console
+                                ("tools/zwerk-replay.exe", 3)):
             with self.subTest(program=name):
                 exe = self.files[name]
                 pe = int.from_bytes(exe[0x3C:0x40], "little")
@@ -357,24 +365,55 @@ class ReleaseZip(unittest.TestCase):
                 self.assertEqual(int.from_bytes(exe[optional + 68:optional + 70], "little"),
                                  subsystem)
 
-    def test_each_program_carries_the_icon_its_version_and_manifest(self):
+    def test_each_program_carries_its_icon_its_version_and_manifest(self):
         # Every size an icon file can name: up to 256.
         sizes = [int(os.path.basename(p).split("x")[0])
                  for p in glob.glob(os.path.join(WINDOWS, "icons", "*x*.png"))]
-        icons = [read(os.path.join(WINDOWS, "icons", f"{n}x{n}.png")) for n in sizes if n <= 256]
-        self.assertGreaterEqual(len(icons), 6)
+        game_icons = [read(os.path.join(WINDOWS, "icons", f"{n}x{n}.png"))
+                      for n in sizes if n <= 256]
+        self.assertGreaterEqual(len(game_icons), 6)
+        replay_icons = icon_images(read(os.path.join(WINDOWS, "icons", "zwerk-replay.ico")))
+        self.assertEqual(len(replay_icons), len(game_icons))
+        self.assertFalse(set(replay_icons) & set(game_icons), "the replay's icon is its own")
         version = re.search(rb"project\(ZwerkDay VERSION ([0-9.]+)",
                             read(os.path.join(SOURCE, "CMakeLists.txt"))).group(1)
-        for name in ("zwerk-day.exe", "zwerk-replay.exe"):
+        for name, icons, other in (("zwerk-day.exe", game_icons, replay_icons),
+                                   ("zwerk-day.com", game_icons, replay_icons),
+                                   ("tools/zwerk-replay.exe", replay_icons, game_icons)):
             with self.subTest(program=name):
                 exe = self.files[name]
                 # (assertTrue: a failure should not print the whole program)
                 for png in icons:
                     self.assertTrue(png in exe, f"the icon's {len(png)}-byte image")
-                for text in (b"FileVersion", b"ProductName", b"Zwerk Day", version):
+                self.assertFalse(any(png in exe for png in other), "the other program's icon")
+                for text in (b"FileVersion", b"ProductName", b"Zwerk Day", version,
+                             os.path.basename(name).encode()):
                     self.assertTrue(text.decode().encode("utf-16-le") in exe, text)
-                self.assertTrue(b"<activeCodePage" in exe, "the manifest")
 
+    def test_each_programs_manifest_asks_for_sharp_pixels_long_paths_utf8_and_todays_boxes(self):
+        ns = {"asm": "urn:schemas-microsoft-com:asm.v1",
+              "v3": "urn:schemas-microsoft-com:asm.v3",
+              "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+              "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+              "ws2019": "http://schemas.microsoft.com/SMI/2019/WindowsSettings"}
+        for name in ("zwerk-day.exe", "zwerk-day.com", "tools/zwerk-replay.exe"):
+            with self.subTest(program=name):
+                manifests = pe_resources(self.files[name], RT_MANIFEST)
+                self.assertEqual(len(manifests), 1, "one manifest, the process's own (id 1)")
+                root = ElementTree.fromstring(manifests[0])
+                settings = root.find("v3:application/v3:windowsSettings", ns)
+                self.assertIsNotNone(settings)
+                for path, value in (("ws2016:dpiAwareness", "PerMonitorV2"),
+                                    ("ws2005:dpiAware", "true/pm"),
+                                    ("ws2016:longPathAware", "true"),
+                                    ("ws2019:activeCodePage", "UTF-8")):
+                    entry = settings.find(path, ns)
+                    self.assertIsNotNone(entry, path)
+                    self.assertEqual(entry.text.strip(), value, path)
+                # The system's message boxes of today, not SDL's own stand-in.
+                needs = [a.get("name") for a in root.findall(
+                    "asm:dependency/asm:dependentAssembly/asm:assemblyIdentity", ns)]
+                self.assertEqual(needs, ["Microsoft.Windows.Common-Controls"])
 
     def test_it_carries_the_games_licence_and_changelog(self):
         for shipped, source in (("licences/zwerk-day.txt", "LICENSE"),
@@ -385,7 +424,7 @@ class ReleaseZip(unittest.TestCase):
                 self.assertEqual(text.replace(b"\r\n", b"\n"), read(os.path.join(SOURCE, source)))
         holder = re.search(rb"\nCopyright \(c\) ([^\n]+)\n", read(os.path.join(SOURCE, "LICENSE")))
         self.assertIsNotNone(holder)
-        for name in ("zwerk-day.exe", "zwerk-replay.exe"):
+        for name in ("zwerk-day.exe", "zwerk-day.com", "tools/zwerk-replay.exe"):
             with self.subTest(program=name):
                 exe = self.files[name]
                 # The version information's strings: the key, then its value.
@@ -398,6 +437,67 @@ class ReleaseZip(unittest.TestCase):
         found = [(name, folder) for name, data in self.files.items() for folder in folders
                  for form in (folder.encode(), folder.encode("utf-16-le")) if form in data]
         self.assertEqual(found, [])
+
+
+RT_MANIFEST = 24
+
+
+def pe_resources(exe, kind):
+    """The data of every resource of type `kind` (its names and languages) in a
+    64-bit PE file, read through its resource directory."""
+    pe = int.from_bytes(exe[0x3C:0x40], "little")
+    sections = int.from_bytes(exe[pe + 6:pe + 8], "little")
+    optional_size = int.from_bytes(exe[pe + 20:pe + 22], "little")
+    optional = pe + 24
+    directory = optional + 112 + 2 * 8  # the resource table's entry
+    rsrc_rva = int.from_bytes(exe[directory:directory + 4], "little")
+    table = optional + optional_size
+
+    def offset(rva):
+        for i in range(sections):
+            h = table + 40 * i
+            size, start = (int.from_bytes(exe[h + 8 + 4 * k:h + 12 + 4 * k], "little")
+                           for k in range(2))
+            raw = int.from_bytes(exe[h + 20:h + 24], "little")
+            if start <= rva < start + max(size, 1):
+                return raw + rva - start
+        raise ValueError(f"RVA {rva:#x} in no section")
+
+    base = offset(rsrc_rva)
+
+    def entries(at):
+        count = sum(int.from_bytes(exe[base + at + k:base + at + k + 2], "little")
+                    for k in (12, 14))
+        for i in range(count):
+            e = base + at + 16 + 8 * i
+            yield (int.from_bytes(exe[e:e + 4], "little"),
+                   int.from_bytes(exe[e + 4:e + 8], "little"))
+
+    def leaves(at):
+        for _, target in entries(at):
+            if target & 0x80000000:
+                yield from leaves(target & 0x7FFFFFFF)
+            else:
+                leaf = base + target
+                rva, size = (int.from_bytes(exe[leaf + k:leaf + k + 4], "little") for k in (0, 4))
+                yield exe[offset(rva):offset(rva) + size]
+
+    found = []
+    for ident, target in entries(0):
+        if ident == kind and target & 0x80000000:
+            found += list(leaves(target & 0x7FFFFFFF))
+    return found
+
+
+def icon_images(ico):
+    """The PNG images of a Windows icon file."""
+    count = int.from_bytes(ico[4:6], "little")
+    images = []
+    for i in range(count):
+        e = 6 + 16 * i
+        size, at = (int.from_bytes(ico[e + 8 + k:e + 12 + k], "little") for k in (0, 4))
+        images.append(ico[at:at + size])
+    return images
 
 
 class CommandLineUnderWine(unittest.TestCase):
@@ -430,6 +530,204 @@ class CommandLineUnderWine(unittest.TestCase):
         options = native.stdout.split(b"Where the game looks")[0]
         self.assertGreater(len(options), 500)
         self.assertTrue(windows.stdout.replace(b"\r\n", b"\n").startswith(options))
+
+
+class MessagesWithoutAConsole(ReleaseUnpacked):
+    """Started as a shortcut or a double-click starts it (wine start: no
+    console attached), the game says what stops it in a message box and ends
+    only once the player has closed it."""
+
+    def top_windows(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                               capture_output=True, text=True, env=self.x_env())
+        return found.stdout.split()
+
+    def window_name(self, window):
+        return subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                              text=True, env=self.x_env()).stdout.strip()
+
+    def start(self, args, **env):
+        # Wine's trace of the windows made names each one's text: the box's
+        # words as the player reads them. Into a file, as it runs long.
+        self.wine_log = os.path.join(self.work.name, "wine.log")
+        with open(self.wine_log, "wb") as log:
+            game = subprocess.Popen([WINE, "start", "/wait", "zwerk-day.exe"] + args,
+                                    cwd=self.release, env=dict(self.x_env(), WINEDEBUG="trace+win",
+                                                               **env),
+                                    stdout=subprocess.DEVNULL, stderr=log)
+        self.addCleanup(lambda: game.poll() is None and (game.kill(), game.wait()))
+        return game
+
+    def box_texts(self):
+        """The texts of the boxes shown so far, in their order."""
+        made = re.compile(rb'WIN_CreateWindowEx L"((?:[^"\\]|\\.)*)" L"Static"')
+        texts = [m.group(1).decode("unicode_escape") for m in made.finditer(read(self.wine_log))]
+        return [t for t in texts if t.startswith("zwerk-day")]
+
+    def close_box(self, game, box):
+        """Closes the box; returns the game's next window, if one comes."""
+        for _ in range(12):  # asked again should Wine let a request go unanswered
+            self.close(box)
+            try:
+                return self.wait_for_window(game, besides=[box], seconds=5)
+            except AssertionError:
+                if game.poll() is not None:
+                    return None
+        self.fail("the box stays")
+
+    def wait_for_window(self, game, besides=(), seconds=60):
+        """The first new top-level window but those in `besides`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            windows = [w for w in self.top_windows() if w not in besides]
+            if windows:
+                return windows[0]
+            if game.poll() is not None:
+                self.fail(f"ended with status {game.returncode} and no window")
+            time.sleep(0.2)
+        self.fail("no window")
+
+    def test_a_bad_start_shows_a_box_and_ends_in_failure_once_it_is_closed(self):
+        for args, env, status, text in (
+                (["--bogus"], {}, 2, "zwerk-day: unknown option --bogus (see zwerk-day --help)"),
+                (["--scale", "99"], {}, 2, "zwerk-day: --scale wants"),
+                (["--data", "C:\\no\\such\\folder"], {}, 2,
+                 "zwerk-day: --data C:\\no\\such\\folder: no such folder"),
+                (["--play", "C:\\no-such.keys"], {}, 2, "zwerk-day: --play: "),
+                # No video driver to be had: the window cannot open.
+                (["--scale", "1"], {"SDL_VIDEODRIVER": "nosuch"}, 1,
+                 "zwerk-day: cannot start SDL video")):
+            with self.subTest(args=args, env=env):
+                game = self.start(args, **env)
+                box = self.wait_for_window(game)
+                self.assertEqual(self.window_name(box), "Zwerk Day")
+                time.sleep(1)
+                self.assertIsNone(game.poll(), "the game waits for the box")
+                self.assertEqual(self.close_until_ended(game, box), status)
+                self.assertEqual(self.top_windows(), [], "the box has gone")
+                (shown,) = self.box_texts()
+                self.assertTrue(shown.startswith(text), shown)
+
+    def test_a_fatal_error_at_the_start_is_on_the_games_screen_then_in_a_box(self):
+        data = os.path.join(self.work.name, "damaged")
+        shutil.copytree(os.path.join(self.release, "data"), data)
+        with open(os.path.join(data, "JSTAND.BSV"), "r+b") as f:
+            f.truncate(7)
+        game = self.start(["--scale", "1", "--data", data])
+        window = self.wait_for_window(game)
+        self.assertTrue(self.window_name(window).startswith("Zwerk Day"))
+        self.assertEqual(self.box_texts(), [], "the game's own screen first")
+        box = self.close_box(game, window)
+        self.assertIsNotNone(box, "a box once the window has gone")
+        (shown,) = self.box_texts()
+        self.assertIn("JSTAND.BSV", shown)
+        self.assertEqual(self.close_until_ended(game, box), 255)
+
+    def test_the_settings_warnings_come_in_one_box_before_the_window(self):
+        saves = self.appdata()
+        shutil.rmtree(saves, ignore_errors=True)
+        os.makedirs(saves)
+        self.addCleanup(shutil.rmtree, saves, True)  # the next game's settings are its own
+        with open(os.path.join(saves, "settings.ini"), "w") as f:
+            f.write("[window]\npause_when_away = maybe\n[keys]\nUp = Wx\n")
+        game = self.start(["--scale", "1"])
+        box = self.wait_for_window(game)
+        time.sleep(1)
+        self.assertEqual(self.top_windows(), [box], "no game window until the box is closed")
+        (shown,) = self.box_texts()
+        self.assertIn("pause_when_away wants yes or no", shown)
+        self.assertIn('SDL knows no key "Wx"', shown)
+        window = self.close_box(game, box)
+        self.assertIsNotNone(window, "the game's window after the box")
+        self.assertEqual(self.window_name(window), "Zwerk Day")
+        self.assertEqual(self.close_until_ended(game, window), 0)
+        self.assertEqual(len(self.box_texts()), 1, "no box at a good end")
+        with open(os.path.join(saves, "settings.ini")) as f:
+            self.assertIn("pause_when_away = maybe", f.read(), "the player's line as written")
+
+    def test_settings_that_cannot_be_written_are_told_once_the_window_closes(self):
+        saves = self.appdata()
+        shutil.rmtree(saves, ignore_errors=True)
+        os.makedirs(os.path.join(saves, "settings.ini"))  # a folder where the file would go
+        self.addCleanup(shutil.rmtree, saves, True)
+        game = self.start(["--scale", "1"])
+        window = self.wait_for_window(game)
+        if self.box_texts():  # what it said of the file at the start
+            window = self.close_box(game, window)
+        told = len(self.box_texts())
+        box = self.close_box(game, window)
+        self.assertIsNotNone(box, "a box once the window has gone")
+        self.assertEqual(len(self.box_texts()), told + 1)
+        self.assertIn("settings.ini", self.box_texts()[-1])
+        self.assertEqual(self.close_until_ended(game, box), 0)
+
+    def test_the_replay_driver_leaves_the_releases_files_as_shipped(self):
+        shipped = {n: read(os.path.join(self.release, "data", n))
+                   for n in os.listdir(os.path.join(self.release, "data"))}
+        name, keys, until = long_scenario()
+        script = os.path.join(self.release, "ride.keys")
+        with open(script, "w") as f:
+            f.write("\n".join(keys) + "\n")
+        # As README.txt says to, from the release's folder, and from tools\\.
+        for cwd, args in ((self.release, ["--data", "data", "--keys", "ride.keys"]),
+                          (os.path.join(self.release, "tools"),
+                           ["--data", "..\\data", "--keys", "..\\ride.keys"])):
+            with self.subTest(args=args):
+                run = subprocess.run([WINE, os.path.join(self.release, "tools", "zwerk-replay.exe")]
+                                     + args + ["--until", str(until)], cwd=cwd,
+                                     capture_output=True, env=wine_env(), timeout=300)
+                self.assertIn(run.returncode, (0, STOPPED), run.stderr)
+                self.assertEqual({n: read(os.path.join(self.release, "data", n))
+                                  for n in os.listdir(os.path.join(self.release, "data"))},
+                                 shipped)
+        # The same ride with a save folder saves the unlock there.
+        saves = os.path.join(self.work.name, "ride-saves")
+        run = subprocess.run([WINE, os.path.join(self.release, "tools", "zwerk-replay.exe"),
+                              "--data", "data", "--keys", "ride.keys", "--until", str(until),
+                              "--save-dir", saves], cwd=self.release, capture_output=True,
+                             env=wine_env(), timeout=300)
+        self.assertIn(run.returncode, (0, STOPPED), run.stderr)
+        self.assertNotEqual(read(os.path.join(saves, "state._dt")), shipped["state._dt"])
+
+
+class ConsoleTwinUnderWine(ReleaseUnpacked):
+    """zwerk-day in a command prompt runs zwerk-day.com, which waits for the
+    game: its messages, then its status in %errorlevel%."""
+
+    def prompt(self, line, folder=None):
+        return subprocess.run([WINE, "cmd", "/c", line + " & echo status %errorlevel%"],
+                              cwd=folder or self.release, capture_output=True, env=self.x_env(),
+                              timeout=120)
+
+    def test_the_prompt_has_the_games_messages_and_status(self):
+        for args in (["--version"], ["--bogus"], ["--aspect", "5:4"], ["--help"]):
+            with self.subTest(args=args):
+                native = subprocess.run([os.path.join(NATIVE, "zwerk-day")] + args,
+                                        capture_output=True, timeout=120)
+                run = self.prompt(" ".join(["zwerk-day"] + args))
+                out = run.stdout.replace(b"\r\n", b"\n")
+                self.assertTrue(out.endswith(f"status {native.returncode}\n".encode()), out[-200:])
+                self.assertEqual(run.stderr.replace(b"\r\n", b"\n"), native.stderr)
+                if args != ["--help"]:  # each system its own help
+                    self.assertEqual(out[:-len(f"status {native.returncode}\n")], native.stdout)
+
+    def test_without_the_game_beside_it_the_twin_says_so(self):
+        os.remove(os.path.join(self.release, "zwerk-day.exe"))
+        run = self.prompt("zwerk-day --version")
+        self.assertIn(b"status 1", run.stdout)
+        self.assertIn(b"zwerk-day.exe is not beside zwerk-day.com", run.stderr)
+
+    def test_the_windows_help_fits_79_columns_and_names_windows_places(self):
+        run = self.prompt("zwerk-day --help")
+        help = run.stdout.decode().replace("\r\n", "\n")
+        self.assertIn("status 0", help)
+        for line in help.splitlines():
+            self.assertLessEqual(len(line), 79, line)
+        for own in ("%APPDATA%\\zwerk-day", "%ZWERK_DATA_DIR%", "data\\ beside this program",
+                    "%errorlevel%"):
+            self.assertIn(own, help)
+        for other in ("PREFIX", "signal", "$ZWERK", "stderr", "XDG"):
+            self.assertNotIn(other, help)
 
 
 class FoldersUnderWine(unittest.TestCase):

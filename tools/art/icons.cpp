@@ -32,7 +32,29 @@ Rgb ToRgb(const Rgb6& c) {
 
 using Master = std::array<Rgb, kMaster * kMaster>;
 
-Master DrawMaster() {
+// The game's icon; for the replay driver's, a night-blue sky and a play mark
+// over the lower right, so the two programs never look alike.
+enum class Program { kGame, kReplay };
+
+Rgb AtNight(const Rgb& c) {
+  const double grey = (c.r + c.g + c.b) / 3;
+  return {grey * 0.35 + 10, grey * 0.45 + 20, grey * 0.6 + 60};
+}
+
+void DrawPlayMark(Master& px) {
+  // A right-pointing triangle with a dark rim, its tip at the right edge.
+  constexpr double kLeft = 33, kTop = 33, kSide = 28;
+  for (int y = 0; y < kMaster; ++y)
+    for (int x = 0; x < kMaster; ++x) {
+      const double dx = x + 0.5 - kLeft, dy = std::abs(y + 0.5 - kTop - kSide / 2);
+      const double half = (kSide - dx) / 2;  // narrows to the tip
+      if (dx < 0 || dy > half) continue;
+      const bool rim = dx < 2.5 || dy > half - 2.5;
+      px[y * kMaster + x] = rim ? Rgb{20, 6, 30} : Rgb{250, 236, 120};
+    }
+}
+
+Master DrawMaster(Program program) {
   Master px{};
   // The title's sunset and skyline, from the strip left of "DAY" where no
   // lettering falls.
@@ -41,8 +63,9 @@ Master DrawMaster() {
   for (int y = 0; y < kMaster; ++y)
     for (int x = 0; x < kMaster; ++x) {
       const std::uint8_t i = title.pixels.At(kSkyX + x, kSkyY + y);
-      px[y * kMaster + x] =
+      const Rgb sky =
           ToRgb({title.palette[3 * i], title.palette[3 * i + 1], title.palette[3 * i + 2]});
+      px[y * kMaster + x] = program == Program::kReplay ? AtNight(sky) : sky;
     }
   // The first skater in the ollie's first pose, with a dark rim so the figure
   // stands out against the sky at every size.
@@ -59,6 +82,7 @@ Master DrawMaster() {
         continue;
       px[(oy + y) * kMaster + ox + x] = c == kRim ? Rgb{20, 6, 30} : ToRgb(DefaultPalette()[c]);
     }
+  if (program == Program::kReplay) DrawPlayMark(px);
   return px;
 }
 
@@ -110,15 +134,19 @@ Icon Render(const Master& master, int size, View view) {
   return icon;
 }
 
-}  // namespace
-
-std::vector<Icon> BuildIcons() {
-  const Master master = DrawMaster();
+std::vector<Icon> IconsOf(Program program) {
+  const Master master = DrawMaster(program);
   std::vector<Icon> icons;
   for (const int size : kIconSizes)
     icons.push_back(Render(master, size, size <= 32 ? View{6, 2, 52} : View{}));
   return icons;
 }
+
+}  // namespace
+
+std::vector<Icon> BuildIcons() { return IconsOf(Program::kGame); }
+
+std::vector<Icon> BuildReplayIcons() { return IconsOf(Program::kReplay); }
 
 namespace {
 
@@ -190,6 +218,7 @@ void WriteIcons(const std::filesystem::path& dir) {
     WriteBytes(dir / (size + "x" + size + ".png"), EncodePng(icon));
   }
   WriteBytes(dir / kWindowsIconName, WindowsIconFile(icons));
+  WriteBytes(dir / kReplayWindowsIconName, WindowsIconFile(BuildReplayIcons()));
 }
 
 }  // namespace zwerk::art

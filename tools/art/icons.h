@@ -17,14 +17,18 @@ struct Icon {
 
 // One icon per entry of kIconSizes, in that order.
 std::vector<Icon> BuildIcons();
+// The replay driver's, as distinct from the game's at every size: a night
+// sky and a play mark.
+std::vector<Icon> BuildReplayIcons();
 
 // Every size in one Windows icon file, each image a PNG (as Windows takes
 // them since Vista), for the program's resource.
 inline constexpr const char* kWindowsIconName = "zwerk-day.ico";
+inline constexpr const char* kReplayWindowsIconName = "zwerk-replay.ico";
 inline constexpr int kLargestWindowsIcon = 256;  // larger sizes stay out
 std::vector<std::uint8_t> WindowsIconFile(const std::vector<Icon>& icons);
 
-// Writes NxN.png for every size and the Windows icon file into `dir`.
+// Writes NxN.png for every size and both Windows icon files into `dir`.
 void WriteIcons(const std::filesystem::path& dir);
 
 // The window's icon (host/window_icon.h) into `file`.

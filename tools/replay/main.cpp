@@ -1,7 +1,11 @@
 // zwerk-replay: the whole game on the headless host, driven by a key script.
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,9 +127,39 @@ int Verify(const Options& options) {
   return end && end->score == run.score ? 0 : kNotReached;
 }
 
+// Without --save-dir the game saves into a new folder that goes at the end,
+// made from the data folder's saved files: those are the fresh ones of a
+// build or a release, which seed every new player's saves, and a replay must
+// leave them as they are.
+class ScratchSaves {
+ public:
+  ScratchSaves() {
+    std::random_device seed;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (int tries = 0; tries < 100 && folder_.empty(); ++tries) {
+      const std::filesystem::path name = temp / ("zwerk-replay-" + std::to_string(seed()));
+      if (std::filesystem::create_directory(name)) folder_ = name;
+    }
+    if (folder_.empty())
+      throw std::runtime_error("no new folder for the saves in " + temp.string());
+  }
+  ~ScratchSaves() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ScratchSaves(const ScratchSaves&) = delete;
+  ScratchSaves& operator=(const ScratchSaves&) = delete;
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 int Run(const Options& options) {
   if (options.verifyFile) return Verify(options);
   CheckDataFolder(options.dataDir);
+  std::optional<ScratchSaves> scratch;
+  if (!options.saveDir) scratch.emplace();
   HeadlessHost host(ReadKeys(options));
   host.StopAt(Ms(options.untilMs));
   if (options.closeAtMs) host.CloseAt(Ms(*options.closeAtMs));
@@ -136,7 +170,7 @@ int Run(const Options& options) {
   WatchMoments(host, options, unreached);
 
   const launch::GameFolders folders{
-      options.dataDir, options.saveDir.value_or(options.dataDir), {}, {}};
+      options.dataDir, scratch ? scratch->folder() : *options.saveDir, {}, {}};
   Device device(host, folders.art, folders.save);
   device.SetProgramName("zwerk-replay");
   // The driver runs the game, so a high score keeps its ride as in the window.
@@ -144,8 +178,12 @@ int Run(const Options& options) {
   int status = 0;
   try {
     // As the game does: a folder no save could be made in is named at once.
-    if (const auto problem = options.saveDir ? launch::PrepareSaveFolder(folders)
-                                             : launch::CheckSaveFolder(folders.save))
+    // A game run in one folder, art and saves together, has its saved files
+    // there already: a missing one is the game's to meet, not the copy's.
+    std::error_code ec;
+    const bool oneFolder = std::filesystem::equivalent(folders.art, folders.save, ec);
+    if (const auto problem =
+            oneFolder ? launch::CheckSaveFolder(folders.save) : launch::PrepareSaveFolder(folders))
       device.Fatal(problem->cause, problem->place);
     status = RunGame(device, trace.get(), &keeper);
   } catch (const host::ProgramExit& exit) {

@@ -106,11 +106,13 @@ std::string HelpText() {
 Runs Zwerk Day from its start on a virtual clock, pressing the keys of a script,
 and records what happened. The same script always gives the same play.
 
-  --data DIR          folder the game runs in: pictures, sprites, saved files
-                      (read and written there, as the game does); default "."
-  --save-dir DIR      keep the saved files in DIR instead, as the installed game
-                      does: a saved file missing there is made from the fresh
-                      copy in --data
+  --data DIR          the art folder (pictures, sprites and the fresh saved
+                      files); default "."
+  --save-dir DIR      keep the saved files in DIR, as the game does: a saved
+                      file missing there is made from the fresh copy in --data.
+                      Without it the game saves into a new folder, made from
+                      the fresh copies, that goes at the end: --data is never
+                      written to
   --keys FILE         key script, one press a line: DELAY KEY
                         DELAY  milliseconds after the previous line's press, up
                                to six decimals (the first line: after the program
