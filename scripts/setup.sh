@@ -19,6 +19,8 @@ done
 
 # One group a line. The game and its build:
 packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
+# zwerk-board, the board of proven runs: Boost.Beast, SQLite, libpq, ICU, OpenSSL:
+packages+=(libboost-dev libsqlite3-dev libpq-dev libicu-dev libssl-dev)
 # The test suite, the benchmarks and the window tests:
 packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3-xlib x11-utils)
 # The install checks and the .deb (CPack's Debian generator needs file):
@@ -36,6 +38,8 @@ if [ "$tests" = 1 ]; then
   packages+=(emscripten chromium)
   packages+=(openbox weston)
   packages+=(lintian devscripts)
+  # The board's tests make a PostgreSQL cluster; its benchmark holds it against nginx.
+  packages+=(postgresql wrk nginx-light)
   packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64)
   # Node.js and npm drive the browser. Where they came with the machine and not
   # from Debian, Debian's npm would conflict with them: ask for the commands.

@@ -6,7 +6,8 @@
 // file changes nothing), plays it at its own pace from its first frame to
 // its level end and the level-end screen, and writes nothing. Space pauses,
 // Right held plays four times as fast, Esc leaves; the player's keys never
-// reach the ride.
+// reach the ride. Where the site is served by a board of proven runs, a best
+// run is sent to it with the name the page remembers.
 (function() {
   'use strict';
   var Module = window.Module;
@@ -315,11 +316,95 @@
           e.currentTarget.blur();
           download(best);
         }));
+        if (board) {
+          item.appendChild(button('Send to the board', 'Send the run of level ' + best.level + ' to the board',
+                                  function(e) {
+                                    e.currentTarget.blur();
+                                    send(best, e.currentTarget);
+                                  }));
+        }
       }
       list.appendChild(item);
     });
   }
+  // --- The board ---
+
+  // A board serving the site answers board.json beside the page with where
+  // runs go and where its page is; a plain site has none, and nothing is
+  // offered. Asked once, when the menu first opens.
+  var kBoardName = 'zwerk-day-board-name';
+  var boardLine = document.getElementById('board-line');
+  var nameField = document.getElementById('board-name');
+  var board = null, boardAsked = false;
+
+  function keepName(name) {
+    try {
+      localStorage.setItem(kBoardName, name);
+    } catch (e) {
+      // A browser that keeps nothing: the name is asked for again next time.
+    }
+  }
+  try {
+    nameField.value = localStorage.getItem(kBoardName) || '';
+  } catch (e) {
+    // As above.
+  }
+  nameField.addEventListener('change', function() { keepName(nameField.value); });
+
+  function askBoard() {
+    if (boardAsked) return;
+    boardAsked = true;
+    fetch('board.json', {cache: 'no-store', credentials: 'same-origin'}).then(function(response) {
+      return response.ok ? response.json() : null;
+    }).then(function(said) {
+      if (!said || typeof said.runs !== 'string' || typeof said.board !== 'string') return;
+      var runs = new URL(said.runs, location.href), page = new URL(said.board, location.href);
+      if (runs.origin !== location.origin || page.origin !== location.origin) return;
+      board = {runs: runs, page: page};
+      document.getElementById('board-link').href = page.href;
+      boardLine.hidden = false;
+      showBest();
+    }).catch(function() {
+      // No board here, or none reached: nothing to send to.
+    });
+  }
+
+  // The board plays the run again before it answers: its place, or why not.
+  function send(best, sendButton) {
+    var name = nameField.value.normalize('NFC');
+    if (!name.trim()) {
+      tell('Give your name for the board first, then send the run again.', true);
+      nameField.focus();
+      return;
+    }
+    nameField.value = name;
+    keepName(name);
+    sendButton.disabled = true;
+    tell('The board is playing the run of level ' + best.level + ' again…');
+    var address = new URL(board.runs.href);
+    address.searchParams.set('name', name);
+    var reached = false;
+    fetch(address.href, {method: 'POST', body: best.bytes, credentials: 'same-origin',
+                         headers: {'Content-Type': 'application/x-zwerk-day-run'}}).then(function(response) {
+      reached = true;
+      return response.json().catch(function() { return {}; }).then(function(reply) {
+        if (!response.ok) throw new Error(reply.error || 'HTTP ' + response.status);
+        document.body.dataset.boardRun = String(reply.id);
+        tell('The board took the run of level ' + reply.level + ': score ' + reply.score + ', place ' +
+             reply.rank + '.');
+      });
+    }).catch(function(error) {
+      tell(reached ? 'The board did not take the run: ' + (error.message || error) + '.'
+                   : 'The board could not be reached (' + (error.message || error) + '): try again later.', true);
+    }).then(function() {
+      sendButton.disabled = false;
+    });
+  }
+
   // Made afresh each time the menu opens.
-  document.getElementById('menu-button').addEventListener('click', showBest);
+  document.getElementById('menu-button').addEventListener('click', function() {
+    askBoard();
+    showBest();
+  });
   showBest();
 })();

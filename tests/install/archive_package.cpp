@@ -121,13 +121,11 @@ ArchivePackage PackFromSourceArchive() {
 
   Steps steps(made.log);
   TempDir scratch;
-  std::vector<std::string> configure = {"-S",
-                                        made.source.string(),
-                                        "-B",
-                                        made.build.string(),
-                                        "-DZWERK_BUILD_SDL=ON",
-                                        "-DZWERK_BUILD_TESTS=OFF",
-                                        "-DZWERK_BUILD_BENCHMARKS=OFF"};
+  std::vector<std::string> configure = {"-S", made.source.string(), "-B", made.build.string(),
+                                        "-DZWERK_BUILD_SDL=ON", "-DZWERK_BUILD_TESTS=OFF",
+                                        "-DZWERK_BUILD_BENCHMARKS=OFF",
+                                        // Not in the package; cpack would build it all the same.
+                                        "-DZWERK_BUILD_BOARD=OFF"};
   for (const std::string& option : OptionsOfTheBuild()) configure.push_back(option);
   std::string state = WorkingTree(steps, scratch.path());
   if (!steps.ok()) return made;

@@ -22,8 +22,8 @@
 #include "recording/standard_output.h"
 #include "recording/trace_writer.h"
 #include "screens/panel_texts.h"
-#include "shell/play_attempt.h"
 #include "shell/start_up.h"
+#include "tools/replay/attempt_replay.h"
 #include "tools/replay/options.h"
 #include "tools/replay/text_dump.h"
 
@@ -103,21 +103,15 @@ int Verify(const Options& options) {
     return kBadArguments;
   }
   CheckDataFolder(options.dataDir);
-  HeadlessHost host(run.keys);
-  host.StartAt(run.start);
-  host.StopAt(GiveUpMoment(run));
+  AttemptReplay replay(run, options.dataDir);
+  HeadlessHost& host = replay.host();
+  Device& device = replay.device();
   recording::Outputs outputs("zwerk-replay", {std::nullopt, options.traceFile});
   const std::unique_ptr<recording::TraceWriter> trace = TraceOf(outputs, host);
   std::multiset<std::int64_t> unreached;
   WatchMoments(host, options, unreached);
-  Device device(host, options.dataDir);
   device.SetProgramName("zwerk-replay");
-  std::optional<GameState> end;
-  try {
-    end = PlayAttempt(device, run, trace.get());
-  } catch (const host::ProgramExit&) {
-    // A fatal error (told on stderr), or the ride given up: no level end.
-  }
+  const std::optional<GameState> end = replay.Play(trace.get());
   TellUnreached(unreached, host);
   if (options.finalShot) WriteFramePng(*options.finalShot, device.frame());
   if (options.finalText) PrintText(device.frame(), "end");
