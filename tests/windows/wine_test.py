@@ -109,6 +109,24 @@ class ReplayUnderWine(unittest.TestCase):
                                         read(os.path.join(NATIVE, "data", "state._dt")),
                                         "the unlock was saved")
 
+    def test_a_kept_run_verifies_alike(self):
+        run = os.path.join(SOURCE, "bench", "board", "level-1.zwrun")
+        with tempfile.TemporaryDirectory() as work:
+            sides = {}
+            for side, command, env in (
+                    ("native", [os.path.join(NATIVE, "zwerk-replay")], dict(os.environ)),
+                    ("windows", [WINE, os.path.join(WINDOWS, "zwerk-replay.exe")], wine_env())):
+                build = NATIVE if side == "native" else WINDOWS
+                trace = os.path.join(work, side + ".jsonl")
+                done = subprocess.run(command + ["--data", os.path.join(build, "data"), "--verify",
+                                                 run, "--trace", trace],
+                                      capture_output=True, env=env, timeout=300)
+                sides[side] = (done.returncode, done.stdout.replace(b"\r\n", b"\n"),
+                               done.stderr.replace(b"\r\n", b"\n"), read(trace))
+            self.assertEqual(sides["native"][0], 0, sides["native"][2])
+            self.assertIn(b": score ", sides["native"][1])
+            self.assertEqual(sides["native"], sides["windows"])
+
     def play(self, work, side, keys, until):
         # Names beyond ASCII, which Windows takes only as UTF-8 is asked of it.
         folder = os.path.join(work, side + "-ünï—")
