@@ -56,8 +56,8 @@ std::vector<long> Values(const Xlib& x, Display* d, Window w, const char* name, 
   if (x.property(d, w, x.atom(d, name, False), 0, count, False, type, &actualType, &format, &items,
                  &after, &data) == Success &&
       data && format == 32 && actualType == type) {
-    values.resize(items);
-    std::memcpy(values.data(), data, items * sizeof(long));
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + items);
   }
   if (data) x.free(data);
   return values;
