@@ -851,6 +851,16 @@ class FoldersUnderWine(unittest.TestCase):
         os.makedirs(os.path.join(work, "locked", "x"))
         os.chmod(os.path.join(work, "locked"), 0)
         self.addCleanup(os.chmod, os.path.join(work, "locked"), 0o755)
+        # The programs copied where the player can reach them: the source and
+        # build folders may sit below a home the player may not enter.
+        programs = os.path.join(work, "programs")
+        os.makedirs(os.path.join(programs, "scripts"))
+        wine = shutil.copy(WINE, os.path.join(programs, "scripts"))
+        native_game = shutil.copy(os.path.join(NATIVE, "zwerk-day"), programs)
+        for name in os.listdir(WINDOWS):
+            if name.lower().endswith((".exe", ".dll")):
+                shutil.copy(os.path.join(WINDOWS, name), programs)
+        windows_game = os.path.join(programs, "zwerk-day.exe")
         # The player's own home and Wine prefix: Wine runs only in a prefix of its user.
         home = os.path.join(work, "home")
         os.makedirs(home)
@@ -858,14 +868,15 @@ class FoldersUnderWine(unittest.TestCase):
         base = dict(os.environ, HOME=home, WINEPREFIX=os.path.join(home, "wine"), WINEDEBUG="-all")
         base.pop("ZWERK_DATA_DIR", None)
         # The prefix made first, so that no case's output has Wine's words about it.
-        self.assertEqual(self.as_player([WINE, "wineboot", "--init"], base).returncode, 0)
+        boot = self.as_player([wine, "wineboot", "--init"], base)
+        self.assertEqual(boot.returncode, 0, boot.stderr)
         for what, options, variables, words in self.CASES:
             with self.subTest(case=what):
                 args = [a.format(work=work) for a in options]
                 env = dict(base)
                 env.update({k: v.format(work=work) for k, v in variables.items()})
-                native = self.as_player([os.path.join(NATIVE, "zwerk-day")] + args, env)
-                windows = self.as_player([WINE, os.path.join(WINDOWS, "zwerk-day.exe")] + args, env)
+                native = self.as_player([native_game] + args, env)
+                windows = self.as_player([wine, windows_game] + args, env)
                 self.assertEqual(native.returncode, 2, native.stderr)
                 self.assertIn(words, native.stderr)
                 self.assertEqual(native.stderr.count(b"\n"), 1, "one line, no escape byte")
