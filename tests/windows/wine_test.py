@@ -836,9 +836,10 @@ class FoldersUnderWine(unittest.TestCase):
     ]
 
     def as_player(self, command, env):
+        # From a folder of the player's own: Wine complains of a working folder it cannot open.
         return subprocess.run(["setpriv", f"--reuid={self.PLAYER}", f"--regid={self.PLAYER}",
                                "--clear-groups"] + command, capture_output=True, env=env,
-                              timeout=120)
+                              cwd=env["HOME"], timeout=120)
 
     def test_each_case_is_said_as_the_native_game_says_it(self):
         if os.geteuid() != 0:
