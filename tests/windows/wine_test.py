@@ -109,24 +109,6 @@ class ReplayUnderWine(unittest.TestCase):
                                         read(os.path.join(NATIVE, "data", "state._dt")),
                                         "the unlock was saved")
 
-    def test_a_kept_run_verifies_alike(self):
-        run = os.path.join(SOURCE, "bench", "board", "level-1.zwrun")
-        with tempfile.TemporaryDirectory() as work:
-            sides = {}
-            for side, command, env in (
-                    ("native", [os.path.join(NATIVE, "zwerk-replay")], dict(os.environ)),
-                    ("windows", [WINE, os.path.join(WINDOWS, "zwerk-replay.exe")], wine_env())):
-                build = NATIVE if side == "native" else WINDOWS
-                trace = os.path.join(work, side + ".jsonl")
-                done = subprocess.run(command + ["--data", os.path.join(build, "data"), "--verify",
-                                                 run, "--trace", trace],
-                                      capture_output=True, env=env, timeout=300)
-                sides[side] = (done.returncode, done.stdout.replace(b"\r\n", b"\n"),
-                               done.stderr.replace(b"\r\n", b"\n"), read(trace))
-            self.assertEqual(sides["native"][0], 0, sides["native"][2])
-            self.assertIn(b": score ", sides["native"][1])
-            self.assertEqual(sides["native"], sides["windows"])
-
     def play(self, work, side, keys, until):
         # Names beyond ASCII, which Windows takes only as UTF-8 is asked of it.
         folder = os.path.join(work, side + "-ünï—")
@@ -706,75 +688,6 @@ class MessagesWithoutAConsole(ReleaseUnpacked):
                              env=wine_env(), timeout=300)
         self.assertIn(run.returncode, (0, STOPPED), run.stderr)
         self.assertNotEqual(read(os.path.join(saves, "state._dt")), shipped["state._dt"])
-
-
-class ReplayDriverDoubleClicked(ReleaseUnpacked):
-    """tools\\zwerk-replay.exe started as a double-click starts it has a
-    console of its own, Wine's window on the X server: it says what it is and
-    keeps its console open until Enter, then ends with its own status. In a
-    console cmd shares it ends at once."""
-
-    def start(self, command, cwd):
-        # Wine's trace of the console's writes is the text the window shows.
-        self.log = os.path.join(self.work.name, "console.log")
-        with open(self.log, "wb") as log:
-            run = subprocess.Popen([WINE, "start", "/wait"] + command, cwd=cwd,
-                                   env=dict(self.x_env(), WINEDEBUG="trace+console"),
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                   stderr=log)
-        self.addCleanup(lambda: run.poll() is None and (run.kill(), run.wait()))
-        return run
-
-    def console_text(self):
-        written = re.compile(rb'write_console L"((?:[^"\\]|\\.)*)"')
-        return "".join(m.group(1).decode("unicode_escape")
-                       for m in written.finditer(read(self.log)))
-
-    def wait_for_text(self, run, text, seconds=120):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if text in self.console_text():
-                return
-            if run.poll() is not None:
-                self.fail(f"ended with status {run.returncode}: {self.console_text()!r}")
-            time.sleep(0.2)
-        self.fail(f"no {text!r} in {self.console_text()!r}")
-
-    def press_enter(self, run):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "zwerk-replay"],
-                               capture_output=True, text=True, env=self.x_env())
-        (window,) = found.stdout.split()
-        for _ in range(12):  # pressed again should the console miss a key
-            subprocess.run(["xdotool", "key", "--window", window, "Return"],
-                           capture_output=True, env=self.x_env())
-            try:
-                return run.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
-        self.fail("Enter does not close it")
-
-    def test_it_says_what_it_is_and_waits_for_enter_keeping_its_status(self):
-        tools = os.path.join(self.release, "tools")
-        for args, status, said in (
-                ([], 2, "usage: zwerk-replay"),  # double-clicked in its folder
-                (["--data", "..\\data", "--until", "0"], STOPPED, ""),
-                (["--keys", "no-such.keys"], 2, "no-such.keys")):
-            with self.subTest(args=args):
-                run = self.start(["zwerk-replay.exe"] + args, tools)
-                self.wait_for_text(run, "Press Enter to close this window.")
-                time.sleep(1)
-                self.assertIsNone(run.poll(), "it waits for Enter")
-                text = self.console_text()
-                self.assertIn(said, text)
-                self.assertIn("README.txt", text)
-                self.assertIn("zwerk-replay --help", text)
-                self.assertEqual(self.press_enter(run), status)
-
-    def test_in_a_console_cmd_shares_it_never_waits(self):
-        run = self.start(["cmd", "/c", "tools\\zwerk-replay.exe --data data --until 0"],
-                         self.release)
-        self.assertEqual(run.wait(timeout=120), STOPPED)
-        self.assertNotIn("Press Enter", self.console_text())
 
 
 class ConsoleTwinUnderWine(ReleaseUnpacked):

@@ -14,7 +14,6 @@
 #include "host/headless/headless_host.h"
 #include "launch/end_signals.h"
 #include "launch/game_folders.h"
-#include "launch/own_console.h"
 #include "os/terminal_text.h"
 #include "recording/key_script.h"
 #include "recording/outputs.h"
@@ -221,23 +220,8 @@ int Replay(int argc, char** argv) {
 
 }  // namespace
 
-// Said in a console opened for the driver alone (a double-click), where
-// nobody typed its command line and its words would close with it.
-constexpr const char* kAbout =
-    "zwerk-replay plays Zwerk Day again from a key script, without a window,\n"
-    "for reporting a problem: see \"Reporting a problem\" in README.txt, or run\n"
-    "zwerk-replay --help in a command prompt.\n";
-
 int main(int argc, char** argv) {
   launch::IgnoreWriteSignals();
-  const bool ownConsole = launch::KeepOpenAtEnd(launch::ThisConsole());
-  int status = kBadArguments;
-  if (ownConsole && argc <= 1) {
-    std::cerr << UsageText() << '\n';
-  } else {
-    recording::StandardOutput out("zwerk-replay");
-    status = out.StatusAtEnd(Replay(argc, argv), kDriverFailed);
-  }
-  if (ownConsole) launch::WaitForEnter(kAbout);
-  return status;
+  recording::StandardOutput out("zwerk-replay");
+  return out.StatusAtEnd(Replay(argc, argv), kDriverFailed);
 }
