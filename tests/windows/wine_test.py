@@ -532,6 +532,10 @@ class CommandLineUnderWine(unittest.TestCase):
         self.assertTrue(windows.stdout.replace(b"\r\n", b"\n").startswith(options))
 
 
+# Wine does not always end a program whose message box was closed from
+# outside (seen in about one full run in three): asked for, not by default.
+@unittest.skipUnless(os.environ.get("ZWERK_WINE_MESSAGE_BOXES") == "1",
+                     "set ZWERK_WINE_MESSAGE_BOXES=1 to close message boxes under Wine")
 class MessagesWithoutAConsole(ReleaseUnpacked):
     """Started as a shortcut or a double-click starts it (wine start: no
     console attached), the game says what stops it in a message box and ends
