@@ -5,22 +5,14 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { Replay, buildDir, passIntro } from './support.mjs';
+import { Replay, buildDir, passIntro, playLevel } from './support.mjs';
 
 // From the start into level 1 with Wex at speed 3 (after `waitMs` more at
 // the main menu): an indy grab (75 points; with `ups` [11], an ollie alone,
 // 10) at the first screen's start, then every life lost at the trash can.
 export function playScoringLevel(replay, { ups = [11, 31], waitMs = 0 } = {}) {
   passIntro(replay.keys);
-  replay.keys.after(500 + waitMs, 'Enter');  // play
-  replay.keys.after(500, 'Enter');  // Wex
-  replay.keys.after(300, 'Left');
-  replay.keys.after(300, 'Left');
-  replay.keys.after(300, 'Enter');  // speed 3
-  for (const x of ups) replay.pressInFrame(1, 1, x, 'Up');
-  for (let bail = 0; bail < 3; ++bail)
-    replay.pressAfterRecord((r) => r.at === 'frame' && r.screenNumber === 1 && r.skaterX === 169, 500, 'Space');
-  replay.pressAfterRecord((r) => r.at === 'gameOver', 500, 'Enter');
+  playLevel(replay, ups, replay.keys.last + 500 + waitMs);
 }
 export const kScoringLevel = { score: 75, line: 'level 1, Wex Plimb, speed 3: score 75\n' };
 
